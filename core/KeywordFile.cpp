@@ -1,0 +1,50 @@
+#include "core/KeywordFile.h"
+
+#include "platform/FileSystem.h"
+
+namespace Routines {
+
+std::string KeywordFilePath(const ProgramState& state)
+{
+    return state.ExeDir + kKeywordFileName;
+}
+
+std::vector<std::string> SplitKeywordLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::string::size_type start = 0;
+    for (std::string::size_type i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c != '\r' && c != '\n')
+            continue;
+        lines.emplace_back(text, start, i - start);
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.emplace_back(text, start, std::string::npos);
+    return lines;
+}
+
+std::string JoinKeywordLines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines) {
+        text += line;
+        text += "\r\n";
+    }
+    return text;
+}
+
+std::vector<std::string> ReadKeywordFile(const std::string& path)
+{
+    return SplitKeywordLines(Platform::ReadWholeFile(path));
+}
+
+void WriteKeywordFile(const std::string& path, const std::vector<std::string>& lines)
+{
+    Platform::WriteWholeFile(path, JoinKeywordLines(lines));
+}
+
+} // namespace Routines

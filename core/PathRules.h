@@ -1,0 +1,23 @@
+#pragma once
+// Path rules of the program. Both "\" and "/" count as delimiters on every
+// system, and ":" ends a drive prefix.
+
+#include <string>
+
+namespace Routines {
+
+bool IsPathDelimiter(char c);
+
+// From the last dot after the last delimiter to the end, dot included; empty
+// when there is none. A dot that begins the file name does not count.
+std::string ExtractFileExt(const std::string& path);
+
+// Everything after the last delimiter (the whole path when there is none).
+std::string ExtractFileName(const std::string& path);
+
+// The text up to the last delimiter, without a final "\" or "/" unless the
+// character before it is a delimiter too (so a drive root "C:\" keeps it, and
+// "/" on Linux stays "/"). Empty for a bare name or an empty path.
+std::string ExtractFileDir(const std::string& path);
+
+} // namespace Routines

@@ -1,0 +1,24 @@
+#pragma once
+// File access with UTF-8 path names on both systems (wide APIs on Windows).
+// Every failure throws Routines::IoError with a Russian message that names
+// the path and the reason.
+
+#include <string>
+
+namespace Platform {
+
+bool FileExists(const std::string& path);       // an existing entry that is not a folder
+bool DirectoryExists(const std::string& path);
+
+// The whole file as bytes.
+std::string ReadWholeFile(const std::string& path);
+
+// Replaces the file's whole content with bytes. The old file stays whole when
+// the write fails: the data goes to a temporary file in the same folder that
+// is then moved over the old one.
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+void ChangeCurrentDirectory(const std::string& path);
+std::string CurrentDirectory();
+
+} // namespace Platform

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, running and testing Zevra need,
+# only those that are missing, through sudo when not run as root.
+# Usage: scripts/install-deps.sh [run|test|windows]...
+set -euo pipefail
+
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
+              qt6-translations-l10n qt6-qpa-plugins fonts-liberation fonts-dejavu-core xterm)
+test_packages=(libgtest-dev libgmock-dev googletest)
+windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth xz-utils)
+
+wanted=()
+for group in "${@:-run}"; do
+  case "$group" in
+    run) wanted+=("${run_packages[@]}") ;;
+    test) wanted+=("${run_packages[@]}" "${test_packages[@]}") ;;
+    windows) wanted+=("${windows_packages[@]}") ;;
+    *) echo "unknown package group: $group" >&2; exit 2 ;;
+  esac
+done
+
+missing=()
+for package in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$package")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+echo "Installing: ${missing[*]}"
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

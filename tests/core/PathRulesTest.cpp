@@ -1,0 +1,38 @@
+#include "core/PathRules.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct PathCase {
+    const char* path;
+    const char* ext;
+    const char* dir;
+    const char* name;
+};
+
+class PathRulesTest : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(PathRulesTest, SplitsPathIntoItsParts)
+{
+    const PathCase& c = GetParam();
+    EXPECT_EQ(Routines::ExtractFileExt(c.path), c.ext) << c.path;
+    EXPECT_EQ(Routines::ExtractFileDir(c.path), c.dir) << c.path;
+    EXPECT_EQ(Routines::ExtractFileName(c.path), c.name) << c.path;
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, PathRulesTest, ::testing::Values(
+    PathCase{"C:\\Work\\a.cpp", ".cpp", "C:\\Work", "a.cpp"},
+    PathCase{"C:\\a.cpp", ".cpp", "C:\\", "a.cpp"},
+    PathCase{"D:x.c", ".c", "D:", "x.c"},
+    PathCase{"a.cpp", ".cpp", "", "a.cpp"},
+    PathCase{"", "", "", ""},
+    PathCase{"/home/pupil/lab.CPP", ".CPP", "/home/pupil", "lab.CPP"},
+    PathCase{"/a.c", ".c", "/", "a.c"},
+    PathCase{"/home/pupil/.hidden", "", "/home/pupil", ".hidden"},
+    PathCase{"/home/my.dir/noext", "", "/home/my.dir", "noext"},
+    PathCase{"C:\\Work\\arch.tar.gz", ".gz", "C:\\Work", "arch.tar.gz"},
+    PathCase{"\\\\server\\share\\a.c", ".c", "\\\\server\\share", "a.c"},
+    PathCase{"/home/Ученик/мой файл.c", ".c", "/home/Ученик", "мой файл.c"}));
+
+} // namespace

@@ -1,0 +1,20 @@
+// One QApplication for the whole window-test binary, on the offscreen
+// platform unless another one is asked for.
+
+#include <gmock/gmock.h>
+
+#include <QApplication>
+#include <QLocale>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    if (std::getenv("QT_QPA_PLATFORM") == nullptr)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Zevra"));
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    ::testing::InitGoogleMock(&argc, argv);
+    return RUN_ALL_TESTS();
+}

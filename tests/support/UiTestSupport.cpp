@@ -1,0 +1,104 @@
+#include "support/UiTestSupport.h"
+
+#include "ui/ErrorGuard.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QTimer>
+
+namespace TestSupport {
+
+void WriteBytes(const QString& path, const std::string& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    file.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string ReadBytes(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll().toStdString();
+}
+
+ErrorBoxRecorder::ErrorBoxRecorder()
+{
+    Ui::SetErrorBoxHook([this](QWidget*, const QString& message) { messages << message; });
+}
+
+ErrorBoxRecorder::~ErrorBoxRecorder()
+{
+    Ui::SetErrorBoxHook({});
+}
+
+void WhenDialogShown(std::function<void(QDialog*)> action)
+{
+    // Polls from the event loop that the modal dialog runs; no sleeping.
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (dialog == nullptr)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        action(dialog);
+    });
+    timer->start();
+}
+
+void AnswerFileDialog(QFileDialog* dialog, const QString& path)
+{
+    WhenDialogShown([dialog, path](QDialog* shown) {
+        ASSERT_EQ(shown, dialog);
+        if (path.isEmpty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+}
+
+void WindowsFixture::SetUp()
+{
+    ASSERT_TRUE(exeFolder.isValid());
+    ASSERT_TRUE(documentFolder.isValid());
+    savedCurrentDir = QDir::currentPath();
+    errors = new ErrorBoxRecorder;
+}
+
+void WindowsFixture::TearDown()
+{
+    DestroyApplicationWindows();
+    delete errors;
+    errors = nullptr;
+    QDir::setCurrent(savedCurrentDir);
+}
+
+void WindowsFixture::Start(const QStringList& arguments)
+{
+    CreateApplicationWindows(state, ExePath(), arguments);
+}
+
+QString WindowsFixture::ExeDir() const
+{
+    return QDir::toNativeSeparators(exeFolder.path() + QStringLiteral("/"));
+}
+
+QString WindowsFixture::ExePath() const
+{
+    return ExeDir() + QStringLiteral("zevra");
+}
+
+QString WindowsFixture::TempPath(const QString& name) const
+{
+    return QDir::toNativeSeparators(documentFolder.path() + QStringLiteral("/") + name);
+}
+
+} // namespace TestSupport

@@ -1,0 +1,63 @@
+#pragma once
+// Helpers for window tests: a temporary executable folder, the five windows
+// built on it, a recorder for error boxes, and answers to modal dialogs.
+
+#include "core/ProgramState.h"
+#include "ui/Unit1.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <string>
+
+class QDialog;
+class QFileDialog;
+
+namespace TestSupport {
+
+// Writes bytes to path (UTF-8 name), creating the file.
+void WriteBytes(const QString& path, const std::string& bytes);
+std::string ReadBytes(const QString& path);
+
+// Records the messages of error boxes instead of showing them.
+class ErrorBoxRecorder {
+public:
+    ErrorBoxRecorder();
+    ~ErrorBoxRecorder();
+    QStringList messages;
+};
+
+// Runs action on the next modal dialog shown (or the current one), then
+// lets the test go on; use before the call that shows the dialog.
+void WhenDialogShown(std::function<void(QDialog*)> action);
+
+// Answers a file dialog that will be shown: selects path and accepts, or
+// rejects when path is empty.
+void AnswerFileDialog(QFileDialog* dialog, const QString& path);
+
+// The five windows on a temporary executable folder. Files to lie beside
+// the executable are written before Start; Start runs the entry's creation.
+class WindowsFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Creates the windows as the entry does, with arguments after the name.
+    void Start(const QStringList& arguments = {});
+
+    QString ExeDir() const;      // native separators, with a trailing one
+    QString ExePath() const;     // ExeDir + "zevra"
+    QString TempPath(const QString& name) const; // in a second, document folder
+
+    Routines::ProgramState state;
+    QTemporaryDir exeFolder;
+    QTemporaryDir documentFolder;
+    ErrorBoxRecorder* errors = nullptr;
+    QString savedCurrentDir;
+};
+
+} // namespace TestSupport

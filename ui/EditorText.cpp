@@ -1,0 +1,95 @@
+#include "ui/EditorText.h"
+
+#include "core/Errors.h"
+
+#include <Qsci/qsciscintilla.h>
+
+namespace Ui {
+namespace {
+
+long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
+{
+    return editor->SendScintilla(message, wParam, lParam);
+}
+
+std::string LineBreak(QsciScintilla* editor)
+{
+    switch (editor->eolMode()) {
+    case QsciScintilla::EolWindows: return "\r\n";
+    case QsciScintilla::EolMac: return "\r";
+    default: return "\n";
+    }
+}
+
+} // namespace
+
+std::string WholeText(QsciScintilla* editor)
+{
+    const long length = Send(editor, QsciScintilla::SCI_GETLENGTH);
+    std::string text(static_cast<std::size_t>(length) + 1, '\0');
+    Send(editor, QsciScintilla::SCI_GETTEXT, static_cast<unsigned long>(length + 1), reinterpret_cast<long>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    return text;
+}
+
+void SetWholeText(QsciScintilla* editor, const std::string& utf8)
+{
+    Send(editor, QsciScintilla::SCI_CLEARALL);
+    Send(editor, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), reinterpret_cast<long>(utf8.data()));
+    Send(editor, QsciScintilla::SCI_GOTOPOS, 0);
+    Send(editor, QsciScintilla::SCI_EMPTYUNDOBUFFER);
+}
+
+int LineListCount(QsciScintilla* editor)
+{
+    return static_cast<int>(Send(editor, QsciScintilla::SCI_GETLINECOUNT));
+}
+
+int CaretLineNumber(QsciScintilla* editor)
+{
+    int line = 0;
+    int column = 0;
+    editor->getCursorPosition(&line, &column);
+    return line + 1;
+}
+
+void InsertLinesAt(QsciScintilla* editor, int index, const std::vector<std::string>& lines)
+{
+    const int count = LineListCount(editor);
+    if (index < 0 || index > count)
+        throw Routines::ZevraError("Индекс строки " + std::to_string(index) + " вне списка строк (строк: " +
+                                   std::to_string(count) + ").");
+    if (lines.empty())
+        return;
+    const std::string eol = LineBreak(editor);
+    std::string block;
+    for (const std::string& line : lines)
+        block += line + eol;
+
+    long position = 0;
+    if (index < count) {
+        position = Send(editor, QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(index));
+    } else {
+        // After the last line: break it, then the lines without a final break.
+        position = Send(editor, QsciScintilla::SCI_GETLENGTH);
+        block = eol + block.substr(0, block.size() - eol.size());
+    }
+    // Inserting text through the target keeps the caret and the selection
+    // anchored to the text they were on.
+    Send(editor, QsciScintilla::SCI_SETTARGETSTART, static_cast<unsigned long>(position));
+    Send(editor, QsciScintilla::SCI_SETTARGETEND, static_cast<unsigned long>(position));
+    Send(editor, QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(block.size()), reinterpret_cast<long>(block.data()));
+}
+
+void AppendLine(QsciScintilla* editor, const std::string& line)
+{
+    if (Send(editor, QsciScintilla::SCI_GETLENGTH) == 0) {
+        const long caret = Send(editor, QsciScintilla::SCI_GETCURRENTPOS);
+        Send(editor, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(line.size()), reinterpret_cast<long>(line.data()));
+        Send(editor, QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(caret));
+        return;
+    }
+    InsertLinesAt(editor, LineListCount(editor), {line});
+}
+
+} // namespace Ui

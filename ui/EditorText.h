@@ -1,0 +1,33 @@
+#pragma once
+// Whole-text and line access to the editor in UTF-8, in single calls that
+// take a length, so that NUL characters survive and large texts stay fast.
+
+#include <string>
+#include <vector>
+
+class QsciScintilla;
+
+namespace Ui {
+
+std::string WholeText(QsciScintilla* editor);
+void SetWholeText(QsciScintilla* editor, const std::string& utf8);
+
+// The editor's lines: "a\nb" is two lines, "a\nb\n" three (the last one
+// empty). An empty text counts as one empty line. Documents are loaded
+// without their final line break and saved with one after every line, so a
+// file's lines are the editor's lines.
+int LineListCount(QsciScintilla* editor);
+
+// The caret's line, counted from 1.
+int CaretLineNumber(QsciScintilla* editor);
+
+// Inserts whole lines before the line list's line index (counted from 0;
+// index == LineListCount appends). The caret keeps its line and column and a
+// selection stays as it was. Throws Routines::ZevraError for an index beyond
+// the end.
+void InsertLinesAt(QsciScintilla* editor, int index, const std::vector<std::string>& lines);
+
+// Appends one line at the end; on an empty text the line becomes the text.
+void AppendLine(QsciScintilla* editor, const std::string& line);
+
+} // namespace Ui

@@ -1,0 +1,211 @@
+#pragma once
+// TForm1, the main window: toolbar, editor, status bar and menus.
+//
+// | name             | what it is                     | what it does                                   |
+// |------------------|--------------------------------|------------------------------------------------|
+// | Panel1           | toolbar panel, top, 51 px      | holds the buttons, kind radios and Label1      |
+// | SpeedButton10    | icon button                    | sample program first.cpp                       |
+// | SpeedButton5     | icon button                    | New from the template of the current kind      |
+// | SpeedButton6     | icon button                    | Open                                           |
+// | SpeedButton4     | icon button                    | Save                                           |
+// | SpeedButton3     | icon button                    | Save As                                        |
+// | SpeedButton9     | icon button                    | shows the settings window Form2                |
+// | SpeedButton1     | icon button                    | Compile                                        |
+// | SpeedButton8     | icon button                    | compile and run through the batch file         |
+// | SpeedButton2     | icon button                    | Run                                            |
+// | SpeedButton11    | icon button                    | run through the run batch file                 |
+// | RadioButton1..3  | radio buttons "С", "С++", ".h" | the document kind                              |
+// | CheckBox1        | check box "Очистить"           | strip the produced program                     |
+// | CheckBox2        | check box "Сжать"              | compress the produced program with upx         |
+// | Button2, Button3 | push buttons "F+", "F-"        | editor font one point larger / smaller         |
+// | Button4, Button1 | hidden push buttons            | re-read the file from CP866 / CP1251           |
+// | SpeedButton7     | hidden icon button             | Compile, wait, then Run                        |
+// | Label1           | label docked right             | shows VersionText                              |
+// | Splitter1        | vertical splitter              | drags the toolbar's height                     |
+// | Panel2           | editor panel                   | holds SynEdit1 and StatusBar1                  |
+// | SynEdit1         | QScintilla editor              | the document's text                            |
+// | SynCppSyn1       | C/C++ lexer                    | colours of the editor and of the HTML export   |
+// | SynCompletion1   | completion list                | Ctrl+Space                                     |
+// | StatusBar1       | status bar, one plain text     | shows the compile line or the program name     |
+// | MainMenu1        | main menu                      | Файл, Правка, Вставить, Запуск, Сервис, Справка|
+// | PopupMenu1       | editor's context menu          | edit, build and run commands                   |
+// | MenuItemNN       | menu actions                   | run the handler their menu table names         |
+// | OpenDialog1      | file dialog                    | Open                                           |
+// | SaveDialog1      | file dialog                    | Save, Save As                                  |
+// | SaveDialog_html  | file dialog                    | HTML export                                    |
+// | ProcessUTF8_1    | console process                | starts tools and programs in a new console     |
+
+#include "core/DocumentKind.h"
+#include "core/ProgramState.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <map>
+
+class QAction;
+class QCheckBox;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPushButton;
+class QRadioButton;
+class QSplitter;
+class QStatusBar;
+class QToolButton;
+class QsciLexerCPP;
+class QsciScintilla;
+
+class TForm2;
+class TForm4;
+class TForm5;
+class TForm6;
+
+namespace Ui {
+class TSynCompletion;
+}
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // exePath: the program's real full path; arguments: the command-line
+    // arguments after the program's own name.
+    TForm1(Routines::ProgramState& state, const QString& exePath, const QStringList& arguments);
+    ~TForm1() override;
+
+    Routines::ProgramState& State() { return state_; }
+
+    // Start-up: the constants, the paths, the document, the keywords, the
+    // version and the settings. Throws when the keyword or settings file
+    // exists but cannot be read; the entry shows that in the error box.
+    void FormCreate();
+
+    // Document kind: the state of RadioButton1..3.
+    Routines::DocumentKind CurrentKind() const;
+    void SelectKind(Routines::DocumentKind kind);
+
+    // Edit and window commands.
+    void MenuItem1Click();  // undo
+    void MenuItem2Click();  // redo
+    void MenuItem3Click();  // cut
+    void MenuItem4Click();  // copy
+    void MenuItem5Click();  // paste
+    void MenuItem28Click(); // delete the selection
+    void MenuItem6Click();  // select all
+    void MenuItem23Click(); // exit
+    void Button2Click();    // font one point larger
+    void Button3Click();    // font one point smaller
+    void SpeedButton9Click(); // settings window
+    void MenuItem54Click();   // keyword-list window
+    void MenuItem29Click();   // about window
+    void MenuItem30Click();   // author window
+    int EditorFontPoints() const { return editorFontPoints_; }
+
+    // Documents (Unit1Documents.cpp).
+    void OpenFile();
+    void SpeedButton10Click(); // sample program first.cpp
+    void SpeedButton5Click();  // New from the template
+    void SpeedButton6Click();  // Open
+    void SpeedButton4Click();  // Save
+    void SpeedButton3Click();  // Save As
+    void Button4Click();       // re-read as CP866
+    void Button1Click();       // re-read as CP1251
+
+    // Building and running (Unit1Build.cpp).
+    void SpeedButton1Click();  // Compile
+    void SpeedButton2Click();  // Run
+    void SpeedButton7Click();  // Compile, wait, Run
+    void SpeedButton8Click();  // compile and run through the batch file
+    void SpeedButton11Click(); // run through the run batch file
+    void MenuItem12Click();    // keep-console-open lines
+    void Stop();
+
+    // Snippets (Unit1Snippets.cpp).
+    void MenuItem44Click();
+    void MenuItem47Click();
+    void MenuItem45Click();
+    void MenuItem46Click();
+    void MenuItem48Click();
+    void MenuItem49Click();
+    void MenuItem50Click();
+    void MenuItem51Click();
+    void MenuItem52Click();
+    void MenuItem53Click();
+
+    // HTML export (Unit1Export.cpp).
+    void MenuItem31Click();
+
+    // The menu action with the given name ("MenuItem25"), or null.
+    QAction* MenuItem(const QString& name) const;
+
+    // Components.
+    QFrame* Panel1 = nullptr;
+    QToolButton* SpeedButton10 = nullptr;
+    QToolButton* SpeedButton5 = nullptr;
+    QToolButton* SpeedButton6 = nullptr;
+    QToolButton* SpeedButton4 = nullptr;
+    QToolButton* SpeedButton3 = nullptr;
+    QToolButton* SpeedButton9 = nullptr;
+    QToolButton* SpeedButton1 = nullptr;
+    QToolButton* SpeedButton8 = nullptr;
+    QToolButton* SpeedButton2 = nullptr;
+    QToolButton* SpeedButton11 = nullptr;
+    QToolButton* SpeedButton7 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    QRadioButton* RadioButton3 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QCheckBox* CheckBox2 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QPushButton* Button3 = nullptr;
+    QPushButton* Button4 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QSplitter* Splitter1 = nullptr;
+    QFrame* Panel2 = nullptr;
+    QsciScintilla* SynEdit1 = nullptr;
+    QsciLexerCPP* SynCppSyn1 = nullptr;
+    Ui::TSynCompletion* SynCompletion1 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QFileDialog* OpenDialog1 = nullptr;
+    QFileDialog* SaveDialog1 = nullptr;
+    QFileDialog* SaveDialog_html = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void BuildToolbar();
+    void BuildEditorPanel();
+    void BuildMainMenu();
+    void BuildPopupMenu();
+    void BuildDialogs();
+    QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& icon);
+    void ConnectHandlers();
+    void PlaceVersionLabel();
+
+    Routines::ProgramState& state_;
+    QString exePath_;
+    QStringList arguments_;
+    int editorFontPoints_;
+    std::map<QString, QAction*> menuItems_;
+};
+
+// The window values, set by CreateApplicationWindows in the creation order.
+extern TForm1* Form1;
+extern TForm2* Form2;
+extern TForm5* Form5;
+extern TForm6* Form6;
+extern TForm4* Form4;
+
+// Creates the five windows in order, each stored in its window value before
+// its creation handler runs; a failure of a creation handler is shown in the
+// error box and the next window is created.
+void CreateApplicationWindows(Routines::ProgramState& state, const QString& exePath, const QStringList& arguments);
+
+// Destroys the five windows and clears the window values (tests, the exit).
+void DestroyApplicationWindows();
