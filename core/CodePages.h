@@ -1,0 +1,20 @@
+#pragma once
+// Conversions between the editor's UTF-8 text and the single-byte code pages
+// of the pupils' files.
+
+#include <string>
+#include <string_view>
+
+namespace Routines {
+
+// Every byte becomes one character of IBM code page 866; never fails.
+std::string DecodeCp866(std::string_view bytes);
+
+// Every character becomes one CP866 byte: its own, a close substitute, or
+// "?" when CP866 has nothing like it; never fails.
+std::string EncodeCp866(std::string_view utf8);
+
+// Windows-1251, with the undefined byte 0x98 becoming U+0098.
+std::string DecodeCp1251(std::string_view bytes);
+
+} // namespace Routines

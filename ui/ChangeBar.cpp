@@ -1,0 +1,9 @@
+#include "ui/ChangeBar.h"
+
+namespace Ui {
+
+void MarkModifiedLinesSaved(QsciScintilla*)
+{
+}
+
+} // namespace Ui
