@@ -2,6 +2,7 @@
 // translation, the five windows in their order, the message loop.
 
 #include "core/ProgramState.h"
+#include "ui/ApplicationFont.h"
 #include "ui/Unit1.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zevra"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+
+    Ui::ApplyApplicationFont();
 
     QTranslator translator;
     InstallRussianTranslation(app, translator);

@@ -329,13 +329,25 @@ void TForm1::BuildDialogs()
     SaveDialog_html = dialog("SaveDialog_html", QFileDialog::AcceptSave);
 }
 
-void TForm1::ConnectHandlers()
+const std::vector<TForm1::CommandRoute>& TForm1::CommandRoutes()
 {
-    struct Route {
-        const char* item;
-        void (TForm1::*handler)();
-    };
-    static const Route routes[] = {
+    static const std::vector<CommandRoute> routes = {
+        // Toolbar
+        {"SpeedButton10", &TForm1::SpeedButton10Click},
+        {"SpeedButton5", &TForm1::SpeedButton5Click},
+        {"SpeedButton6", &TForm1::SpeedButton6Click},
+        {"SpeedButton4", &TForm1::SpeedButton4Click},
+        {"SpeedButton3", &TForm1::SpeedButton3Click},
+        {"SpeedButton9", &TForm1::SpeedButton9Click},
+        {"SpeedButton1", &TForm1::SpeedButton1Click},
+        {"SpeedButton8", &TForm1::SpeedButton8Click},
+        {"SpeedButton2", &TForm1::SpeedButton2Click},
+        {"SpeedButton11", &TForm1::SpeedButton11Click},
+        {"SpeedButton7", &TForm1::SpeedButton7Click},
+        {"Button2", &TForm1::Button2Click},
+        {"Button3", &TForm1::Button3Click},
+        {"Button4", &TForm1::Button4Click},
+        {"Button1", &TForm1::Button1Click},
         // Файл
         {"MenuItem25", &TForm1::SpeedButton10Click},
         {"MenuItem19", &TForm1::SpeedButton5Click},
@@ -378,7 +390,7 @@ void TForm1::ConnectHandlers()
         // Справка
         {"MenuItem29", &TForm1::MenuItem29Click},
         {"MenuItem30", &TForm1::MenuItem30Click},
-        // Context menu
+        // The editor's context menu
         {"MenuItem3", &TForm1::MenuItem3Click},
         {"MenuItem4", &TForm1::MenuItem4Click},
         {"MenuItem5", &TForm1::MenuItem5Click},
@@ -392,30 +404,19 @@ void TForm1::ConnectHandlers()
         {"MenuItem2", &TForm1::MenuItem2Click},
         {"MenuItem12", &TForm1::MenuItem12Click},
     };
-    for (const Route& route : routes) {
-        const auto handler = route.handler;
-        Ui::ConnectGuarded(MenuItem(QString::fromLatin1(route.item)), &QAction::triggered, this,
-                           [this, handler] { (this->*handler)(); });
-    }
+    return routes;
+}
 
-    // Toolbar
-    struct ButtonRoute {
-        QAbstractButton* button;
-        void (TForm1::*handler)();
-    };
-    const ButtonRoute buttons[] = {
-        {SpeedButton10, &TForm1::SpeedButton10Click}, {SpeedButton5, &TForm1::SpeedButton5Click},
-        {SpeedButton6, &TForm1::SpeedButton6Click},   {SpeedButton4, &TForm1::SpeedButton4Click},
-        {SpeedButton3, &TForm1::SpeedButton3Click},   {SpeedButton9, &TForm1::SpeedButton9Click},
-        {SpeedButton1, &TForm1::SpeedButton1Click},   {SpeedButton8, &TForm1::SpeedButton8Click},
-        {SpeedButton2, &TForm1::SpeedButton2Click},   {SpeedButton11, &TForm1::SpeedButton11Click},
-        {SpeedButton7, &TForm1::SpeedButton7Click},   {Button2, &TForm1::Button2Click},
-        {Button3, &TForm1::Button3Click},             {Button4, &TForm1::Button4Click},
-        {Button1, &TForm1::Button1Click},
-    };
-    for (const ButtonRoute& route : buttons) {
+void TForm1::ConnectHandlers()
+{
+    for (const CommandRoute& route : CommandRoutes()) {
         const auto handler = route.handler;
-        Ui::ConnectGuarded(route.button, &QAbstractButton::clicked, this, [this, handler] { (this->*handler)(); });
+        const auto run = [this, handler] { (this->*handler)(); };
+        const QString name = QString::fromLatin1(route.control);
+        if (QAction* action = MenuItem(name))
+            Ui::ConnectGuarded(action, &QAction::triggered, this, run);
+        else
+            Ui::ConnectGuarded(Panel1->findChild<QAbstractButton*>(name), &QAbstractButton::clicked, this, run);
     }
 }
 

@@ -42,6 +42,7 @@
 #include <QStringList>
 
 #include <map>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -139,6 +140,13 @@ public:
 
     // The menu action with the given name ("MenuItem25"), or null.
     QAction* MenuItem(const QString& name) const;
+
+    // Which handler every toolbar control and menu item runs.
+    struct CommandRoute {
+        const char* control; // objectName of the button or menu action
+        void (TForm1::*handler)();
+    };
+    static const std::vector<CommandRoute>& CommandRoutes();
 
     // Components.
     QFrame* Panel1 = nullptr;

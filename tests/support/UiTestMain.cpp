@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include "ui/ApplicationFont.h"
+
 #include <QApplication>
 #include <QLocale>
 
@@ -15,6 +17,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zevra"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    Ui::ApplyApplicationFont();
     ::testing::InitGoogleMock(&argc, argv);
     return RUN_ALL_TESTS();
 }

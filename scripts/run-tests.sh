@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Zevra with its tests (installing the Debian packages it needs when
+# missing) and runs the whole suite headless: the Linux build first, then
+# the Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh test
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build -j "$(nproc)"
+QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)"
+
+if [ -x scripts/windows-test.sh ] && [ "${ZEVRA_SKIP_WINDOWS:-0}" != 1 ]; then
+  scripts/windows-test.sh
+fi
