@@ -2,7 +2,12 @@
 
 #include "platform/FileSystem.h"
 
+#include <string_view>
+
 namespace Routines {
+namespace {
+constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
+} // namespace
 
 std::string KeywordFilePath(const ProgramState& state)
 {
@@ -12,8 +17,8 @@ std::string KeywordFilePath(const ProgramState& state)
 std::vector<std::string> SplitKeywordLines(const std::string& text)
 {
     std::vector<std::string> lines;
-    std::string::size_type start = 0;
-    for (std::string::size_type i = 0; i < text.size(); ++i) {
+    std::string::size_type start = text.starts_with(kUtf8ByteOrderMark) ? kUtf8ByteOrderMark.size() : 0;
+    for (std::string::size_type i = start; i < text.size(); ++i) {
         const char c = text[i];
         if (c != '\r' && c != '\n')
             continue;

@@ -14,7 +14,8 @@ inline constexpr const char* kKeywordFileName = "key_ccpp.ini";
 std::string KeywordFilePath(const ProgramState& state);
 
 // Splits text at CR LF, LF or CR; a final line break ends the last line and
-// adds no empty item.
+// adds no empty item. A leading UTF-8 byte-order mark, which some editors
+// write, is not part of the first item.
 std::vector<std::string> SplitKeywordLines(const std::string& text);
 
 // Every line followed by CR LF, the last one too.
