@@ -21,6 +21,28 @@ std::string LineBreak(QsciScintilla* editor)
     }
 }
 
+// A caret or anchor of a selection that stands in virtual space at a position.
+struct VirtualEnd {
+    unsigned long selection;
+    bool isCaret;
+    long virtualSpace;
+};
+
+std::vector<VirtualEnd> VirtualEndsAt(QsciScintilla* editor, long position)
+{
+    std::vector<VirtualEnd> ends;
+    const long count = Send(editor, QsciScintilla::SCI_GETSELECTIONS);
+    for (unsigned long n = 0; n < static_cast<unsigned long>(count); ++n) {
+        const long caretSpace = Send(editor, QsciScintilla::SCI_GETSELECTIONNCARETVIRTUALSPACE, n);
+        if (caretSpace > 0 && Send(editor, QsciScintilla::SCI_GETSELECTIONNCARET, n) == position)
+            ends.push_back({n, true, caretSpace});
+        const long anchorSpace = Send(editor, QsciScintilla::SCI_GETSELECTIONNANCHORVIRTUALSPACE, n);
+        if (anchorSpace > 0 && Send(editor, QsciScintilla::SCI_GETSELECTIONNANCHOR, n) == position)
+            ends.push_back({n, false, anchorSpace});
+    }
+    return ends;
+}
+
 } // namespace
 
 std::string WholeText(QsciScintilla* editor)
@@ -75,10 +97,19 @@ void InsertLinesAt(QsciScintilla* editor, int index, const std::vector<std::stri
         block = eol + block.substr(0, block.size() - eol.size());
     }
     // Inserting text through the target keeps the caret and the selection
-    // anchored to the text they were on.
+    // anchored to the text they were on, except that Scintilla moves an end
+    // standing in virtual space at the insertion point (beyond the end of the
+    // last line) into the inserted text: such ends are put back afterwards.
+    const std::vector<VirtualEnd> virtualEnds = VirtualEndsAt(editor, position);
     Send(editor, QsciScintilla::SCI_SETTARGETSTART, static_cast<unsigned long>(position));
     Send(editor, QsciScintilla::SCI_SETTARGETEND, static_cast<unsigned long>(position));
     Send(editor, QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(block.size()), reinterpret_cast<long>(block.data()));
+    for (const VirtualEnd& end : virtualEnds) {
+        Send(editor, end.isCaret ? QsciScintilla::SCI_SETSELECTIONNCARET : QsciScintilla::SCI_SETSELECTIONNANCHOR,
+             end.selection, position);
+        Send(editor, end.isCaret ? QsciScintilla::SCI_SETSELECTIONNCARETVIRTUALSPACE : QsciScintilla::SCI_SETSELECTIONNANCHORVIRTUALSPACE,
+             end.selection, end.virtualSpace);
+    }
 }
 
 void AppendLine(QsciScintilla* editor, const std::string& line)
