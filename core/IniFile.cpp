@@ -1,5 +1,7 @@
 #include "core/IniFile.h"
 
+#include "core/Errors.h"
+
 #include <charconv>
 
 namespace Routines {
@@ -14,6 +16,9 @@ std::string Trim(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+constexpr const char* kByteOrderMark = "\xEF\xBB\xBF";
+constexpr const char* kLineBreak = "\r\n";
+
 std::string StripQuotes(const std::string& value)
 {
     if (value.size() >= 2) {
@@ -21,6 +26,23 @@ std::string StripQuotes(const std::string& value)
         if ((open == '"' || open == '\'') && value.back() == open)
             return value.substr(1, value.size() - 2);
     }
+    return value;
+}
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Quotes a value that the reader would otherwise change: one with blanks at
+// either end (trimmed) or one already wrapped in a pair of quotes (stripped).
+std::string EncodeValue(const std::string& value)
+{
+    if (value.empty())
+        return value;
+    const bool blankAtEnd = IsBlank(value.front()) || IsBlank(value.back());
+    if (blankAtEnd || StripQuotes(value).size() != value.size())
+        return "\"" + value + "\"";
     return value;
 }
 
@@ -81,25 +103,30 @@ IniFile IniFile::Parse(const std::string& text)
 {
     IniFile ini;
     std::string body = text;
-    if (body.rfind("\xEF\xBB\xBF", 0) == 0)
+    if (body.rfind(kByteOrderMark, 0) == 0) {
         body.erase(0, 3);
+        ini.hasByteOrderMark_ = true;
+    }
 
-    Section* current = nullptr;
+    ini.sections_.push_back(Section{false, {}, {}, {}}); // the lines before the first header
     for (const std::string& raw : SplitLines(body)) {
         const std::string line = Trim(raw);
-        if (line.empty() || line[0] == ';' || line[0] == '#')
+        if (line.empty())
             continue;
         if (line.front() == '[') {
             const auto close = line.find(']');
             const std::string name = Trim(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            ini.sections_.push_back(Section{name, {}});
-            current = &ini.sections_.back();
+            ini.sections_.push_back(Section{true, raw, name, {}});
             continue;
         }
+        Line entry{raw, false, {}, {}};
         const auto equals = line.find('=');
-        if (equals == std::string::npos || current == nullptr)
-            continue; // not a key line, or a key outside any section
-        current->entries.push_back(Entry{Trim(line.substr(0, equals)), StripQuotes(Trim(line.substr(equals + 1)))});
+        if (line[0] != ';' && line[0] != '#' && equals != std::string::npos) {
+            entry.isKey = true;
+            entry.key = Trim(line.substr(0, equals));
+            entry.value = StripQuotes(Trim(line.substr(equals + 1)));
+        }
+        ini.sections_.back().lines.push_back(std::move(entry));
     }
     return ini;
 }
@@ -107,11 +134,11 @@ IniFile IniFile::Parse(const std::string& text)
 std::optional<std::string> IniFile::Value(const std::string& section, const std::string& key) const
 {
     for (const Section& s : sections_) {
-        if (!EqualsIgnoringAsciiCase(s.name, section))
+        if (!s.hasHeader || !EqualsIgnoringAsciiCase(s.name, section))
             continue;
-        for (const Entry& e : s.entries) {
-            if (EqualsIgnoringAsciiCase(e.key, key))
-                return e.value;
+        for (const Line& line : s.lines) {
+            if (line.isKey && EqualsIgnoringAsciiCase(line.key, key))
+                return line.value;
         }
     }
     return std::nullopt;
@@ -120,6 +147,58 @@ std::optional<std::string> IniFile::Value(const std::string& section, const std:
 std::string IniFile::ReadString(const std::string& section, const std::string& key, const std::string& fallback) const
 {
     return Value(section, key).value_or(fallback);
+}
+
+void IniFile::WriteString(const std::string& section, const std::string& key, const std::string& value)
+{
+    if (value.find_first_of("\r\n") != std::string::npos)
+        throw ZevraError("Значение \"" + key + "\" нельзя записать в файл настроек: в нём есть перевод строки.");
+    const Line written{key + "=" + EncodeValue(value), true, key, value};
+
+    Section* first = nullptr;
+    bool replaced = false;
+    for (Section& s : sections_) {
+        if (!s.hasHeader || !EqualsIgnoringAsciiCase(s.name, section))
+            continue;
+        if (first == nullptr)
+            first = &s;
+        for (auto line = s.lines.begin(); line != s.lines.end();) {
+            if (!line->isKey || !EqualsIgnoringAsciiCase(line->key, key)) {
+                ++line;
+            } else if (!replaced) {
+                *line = written;
+                replaced = true;
+                ++line;
+            } else {
+                line = s.lines.erase(line); // a later duplicate would hide nothing but confuse
+            }
+        }
+    }
+    if (replaced)
+        return;
+    if (first == nullptr) {
+        sections_.push_back(Section{true, "[" + section + "]", section, {}});
+        first = &sections_.back();
+    }
+    first->lines.push_back(written);
+}
+
+std::string IniFile::Text() const
+{
+    std::string text = hasByteOrderMark_ ? kByteOrderMark : "";
+    bool firstBlock = true;
+    for (const Section& s : sections_) {
+        if (!s.hasHeader && s.lines.empty())
+            continue;
+        if (!firstBlock)
+            text += kLineBreak;
+        firstBlock = false;
+        if (s.hasHeader)
+            text += s.header + kLineBreak;
+        for (const Line& line : s.lines)
+            text += line.text + kLineBreak;
+    }
+    return text;
 }
 
 } // namespace Routines
