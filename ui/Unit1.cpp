@@ -8,6 +8,7 @@
 #include "ui/EditorSetup.h"
 #include "ui/ErrorGuard.h"
 #include "ui/Icons.h"
+#include "ui/MenuIconStyle.h"
 #include "ui/SynCompletion.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
@@ -204,6 +205,7 @@ QAction* TForm1::AddMenuItem(QMenu* menu, const char* name, const QString& capti
     auto* action = new QAction(Ui::ZevraIcon(icon), caption, this);
     action->setObjectName(QString::fromLatin1(name));
     action->setIconVisibleInMenu(true);
+    Ui::SetMenuIconSize(menu, kMenuIconSize);
     menu->addAction(action);
     menuItems_[action->objectName()] = action;
     return action;
