@@ -1,10 +1,235 @@
 #include "core/CodePages.h"
 
-namespace Routines {
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
-// Placeholder conversions until the code-page tables land.
-std::string DecodeCp866(std::string_view bytes) { return std::string(bytes); }
-std::string EncodeCp866(std::string_view utf8) { return std::string(utf8); }
-std::string DecodeCp1251(std::string_view bytes) { return std::string(bytes); }
+namespace Routines {
+namespace {
+
+using Table = std::array<char32_t, 128>; // the characters of the bytes 0x80..0xFF
+
+// IBM code page 866 in its common form (0xF0..0xFF: Ё ё Є є Ї ї Ў ў ° ∙ · √ № ¤ ■ NBSP).
+constexpr Table kCp866 = {
+    // 0x80..0x9F: А..Я
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    // 0xA0..0xAF: а..п
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    // 0xB0..0xDF: shades and box drawing
+    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
+    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
+    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
+    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+    // 0xE0..0xEF: р..я
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+    // 0xF0..0xFF
+    0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
+    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0,
+};
+
+// Windows-1251; the byte 0x98, which the code page leaves undefined, stands
+// for the control character U+0098.
+constexpr Table kCp1251 = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+    0x0410, 0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417,
+    0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D, 0x041E, 0x041F,
+    0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427,
+    0x0428, 0x0429, 0x042A, 0x042B, 0x042C, 0x042D, 0x042E, 0x042F,
+    0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F,
+    0x0440, 0x0441, 0x0442, 0x0443, 0x0444, 0x0445, 0x0446, 0x0447,
+    0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
+};
+
+void AppendUtf8(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+std::string Decode(std::string_view bytes, const Table& table)
+{
+    std::string out;
+    out.reserve(bytes.size() + bytes.size() / 2);
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b < 0x80)
+            out += byte;
+        else
+            AppendUtf8(out, table[b - 0x80]);
+    }
+    return out;
+}
+
+// One entry of the encoder: a character and the CP866 byte written for it.
+struct Substitute {
+    char32_t character;
+    unsigned char byte;
+};
+
+// Characters outside the code page, each with the one CP866 byte that comes
+// closest. Characters of the code page itself are added from kCp866.
+constexpr Substitute kCloseSubstitutes[] = {
+    {0x00A1, '!'}, {0x00A2, 'c'}, {0x00A3, 'L'}, {0x00A5, 'Y'}, {0x00A6, '|'},
+    {0x00A9, 'c'}, {0x00AA, 'a'}, {0x00AB, '"'}, {0x00AD, '-'}, {0x00AE, 'R'},
+    {0x00B2, '2'}, {0x00B3, '3'}, {0x00B4, '\''}, {0x00B5, 'u'}, {0x00B9, '1'},
+    {0x00BA, 'o'}, {0x00BB, '"'}, {0x00D7, 'x'},
+    // Cyrillic letters of other languages: the Russian or Latin letter they look like
+    {0x0400, 0x85}, {0x0405, 'S'}, {0x0406, 'I'}, {0x0408, 'J'}, {0x040D, 0x88},
+    {0x0450, 0xA5}, {0x0455, 's'}, {0x0456, 'i'}, {0x0458, 'j'}, {0x045D, 0xA8},
+    {0x0490, 0x83}, {0x0491, 0xA3},
+    // Spaces, dashes, quotes and other typographic punctuation
+    {0x2000, ' '}, {0x2001, ' '}, {0x2002, ' '}, {0x2003, ' '}, {0x2004, ' '},
+    {0x2005, ' '}, {0x2006, ' '}, {0x2007, 0xFF}, {0x2008, ' '}, {0x2009, ' '},
+    {0x200A, ' '}, {0x2010, '-'}, {0x2011, '-'}, {0x2012, '-'}, {0x2013, '-'},
+    {0x2014, '-'}, {0x2015, '-'}, {0x2018, '\''}, {0x2019, '\''}, {0x201A, '\''},
+    {0x201B, '\''}, {0x201C, '"'}, {0x201D, '"'}, {0x201E, '"'}, {0x201F, '"'},
+    {0x2020, '+'}, {0x2022, 0xF9}, {0x2024, '.'}, {0x2026, '.'}, {0x202F, 0xFF},
+    {0x2032, '\''}, {0x2033, '"'}, {0x2039, '<'}, {0x203A, '>'}, {0x2044, '/'},
+    {0x2122, 'T'}, {0x2212, '-'}, {0x2215, '/'}, {0x2216, '\\'}, {0x2217, '*'},
+    {0x2223, '|'}, {0x223C, '~'},
+    // Heavy and rounded box drawing: the light forms
+    {0x2501, 0xC4}, {0x2503, 0xB3}, {0x250F, 0xDA}, {0x2513, 0xBF}, {0x2517, 0xC0},
+    {0x251B, 0xD9}, {0x2523, 0xC3}, {0x252B, 0xB4}, {0x2533, 0xC2}, {0x253B, 0xC1},
+    {0x254B, 0xC5}, {0x256D, 0xDA}, {0x256E, 0xBF}, {0x256F, 0xD9}, {0x2570, 0xC0},
+    {0x25AA, 0xFE}, {0x25FC, 0xFE},
+};
+
+// Latin letters with diacritics (U+00C0..U+017F) written as the bare letter;
+// '?' where there is none.
+constexpr std::string_view kBareLatin =
+    "AAAAAAACEEEEIIII" "DNOOOOO?OUUUUY?s" "aaaaaaaceeeeiiii" "dnooooo?ouuuuy?y" // U+00C0
+    "AaAaAaCcCcCcCcDd" "DdEeEeEeEeEeGgGg" "GgGgHhHhIiIiIiIi" "IiIiJjKkkLlLlLlL" // U+0100
+    "lLlNnNnNnnNnOoOo" "OoOoRrRrRrSsSsSs" "SsTtTtTtUuUuUuUu" "UuUuWwYyYZzZzZzs"; // U+0140
+
+class Encoder {
+public:
+    Encoder()
+    {
+        for (std::size_t i = 0; i < kCp866.size(); ++i)
+            entries_.push_back({kCp866[i], static_cast<unsigned char>(0x80 + i)});
+        for (const Substitute& substitute : kCloseSubstitutes)
+            entries_.push_back(substitute);
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Substitute& a, const Substitute& b) { return a.character < b.character; });
+    }
+
+    char Byte(char32_t c) const
+    {
+        if (c < 0x80)
+            return static_cast<char>(c);
+        if (c >= 0x0410 && c <= 0x043F)
+            return static_cast<char>(c - 0x0410 + 0x80); // А..Я, а..п
+        if (c >= 0x0440 && c <= 0x044F)
+            return static_cast<char>(c - 0x0440 + 0xE0); // р..я
+        const auto found = std::lower_bound(entries_.begin(), entries_.end(), c,
+                                            [](const Substitute& entry, char32_t key) { return entry.character < key; });
+        if (found != entries_.end() && found->character == c)
+            return static_cast<char>(found->byte);
+        if (c >= 0xC0 && c < 0xC0 + kBareLatin.size())
+            return kBareLatin[c - 0xC0];
+        if (c >= 0xFF01 && c <= 0xFF5E)
+            return static_cast<char>(c - 0xFEE0); // full-width ASCII forms
+        return '?';
+    }
+
+private:
+    std::vector<Substitute> entries_;
+};
+
+// Reads one UTF-8 character at text[pos] and advances pos. A byte that does
+// not begin a well-formed character (overlong forms and surrogates included)
+// is consumed alone and yields kInvalid.
+constexpr char32_t kInvalid = 0xFFFFFFFF;
+
+char32_t NextCharacter(std::string_view text, std::size_t& pos)
+{
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    int length = 0;
+    char32_t c = 0;
+    char32_t minimum = 0;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2; c = lead & 0x1F; minimum = 0x80;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3; c = lead & 0x0F; minimum = 0x800;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4; c = lead & 0x07; minimum = 0x10000;
+    } else {
+        ++pos;
+        return kInvalid;
+    }
+    if (text.size() - pos < static_cast<std::size_t>(length)) {
+        ++pos;
+        return kInvalid;
+    }
+    for (int i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + i]);
+        if ((next & 0xC0) != 0x80) {
+            ++pos;
+            return kInvalid;
+        }
+        c = (c << 6) | (next & 0x3F);
+    }
+    if (c < minimum || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+        ++pos;
+        return kInvalid;
+    }
+    pos += static_cast<std::size_t>(length);
+    return c;
+}
+
+} // namespace
+
+std::string DecodeCp866(std::string_view bytes)
+{
+    return Decode(bytes, kCp866);
+}
+
+std::string DecodeCp1251(std::string_view bytes)
+{
+    return Decode(bytes, kCp1251);
+}
+
+std::string EncodeCp866(std::string_view utf8)
+{
+    static const Encoder encoder;
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[pos]);
+        if (b < 0x80) {
+            out += utf8[pos++];
+            continue;
+        }
+        const char32_t c = NextCharacter(utf8, pos);
+        out += c == kInvalid ? '?' : encoder.Byte(c);
+    }
+    return out;
+}
 
 } // namespace Routines
