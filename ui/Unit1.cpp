@@ -5,6 +5,7 @@
 #include "core/PathRules.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformConstants.h"
+#include "ui/ConsoleProcessComponent.h"
 #include "ui/EditorSetup.h"
 #include "ui/ErrorGuard.h"
 #include "ui/Icons.h"
@@ -100,6 +101,7 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
     BuildMainMenu();
     BuildPopupMenu();
     BuildDialogs();
+    ProcessUTF8_1 = new Ui::ConsoleProcessComponent(state_, this);
     ConnectHandlers();
 }
 

@@ -65,6 +65,7 @@ class TForm5;
 class TForm6;
 
 namespace Ui {
+class ConsoleProcessComponent;
 class TSynCompletion;
 }
 
@@ -182,6 +183,7 @@ public:
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* SaveDialog_html = nullptr;
+    Ui::ConsoleProcessComponent* ProcessUTF8_1 = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,0 +1,45 @@
+#pragma once
+// The text of every command line the program starts or writes into a batch
+// file: the parts joined with nothing in between, each name quoted for the
+// receiver only when it needs it.
+//
+// The Linux build (CommandSyntax::PosixShell) differs in two places: the
+// compile line ends with "-finput-charset=cp866", since the sources are CP866
+// and the terminal is UTF-8, and the produced program runs as "./name",
+// because the current folder is not searched for bare names there.
+
+#include "core/DocumentKind.h"
+#include "core/ProgramState.h"
+#include "core/Quoting.h"
+
+#include <string>
+
+namespace Routines {
+
+// The syntax of lines started directly, and of lines in the batch file.
+CommandSyntax ProcessSyntax(const ProgramState& state);
+CommandSyntax ScriptSyntax(const ProgramState& state);
+
+// kind C: toolBinDir + "gcc -w " + sourceName + " -o " + baseName + ".exe";
+// kind C++: toolBinDir + "g++ " + sourceName + " -o " + baseName + ".exe".
+std::string CompileLine(const std::string& toolBinDir, DocumentKind kind, const std::string& sourceName,
+                        const std::string& baseName, CommandSyntax syntax);
+
+// toolBinDir + "strip " + baseName + ".exe".
+std::string StripLine(const std::string& toolBinDir, const std::string& baseName, CommandSyntax syntax);
+
+// folder + "upx " + baseName + ".exe": the direct command passes an empty
+// folder, compile_run names ExeDir.
+std::string CompressLine(const std::string& folder, const std::string& baseName, CommandSyntax syntax);
+
+// toolBinDir + "gcc " / "g++ " + "--version " (one trailing blank).
+std::string VersionLine(const std::string& toolBinDir, DocumentKind kind, CommandSyntax syntax);
+
+// baseName + ".exe" ("./" in front on Linux).
+std::string RunLine(const std::string& baseName, CommandSyntax syntax);
+
+// The line that starts a batch file of the current folder: the name itself
+// on Windows (cmd.exe runs it), "/bin/sh ./name" on Linux.
+std::string BatchStartLine(const std::string& batchName, CommandSyntax syntax);
+
+} // namespace Routines

@@ -1,0 +1,42 @@
+#pragma once
+// A child process in a console window of its own: set a whole command line,
+// start it, wait for the end of the latest process started. Starting never
+// waits; nothing is redirected; the child inherits the current folder and
+// the environment.
+
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+class ConsoleProcess {
+public:
+    virtual ~ConsoleProcess() = default;
+
+    virtual void SetCommandLine(const std::string& commandLine) = 0;
+    virtual std::string CommandLine() const = 0;
+
+    // Starts the current command line and makes it the latest process.
+    // Throws Routines::ZevraError when the line is empty or the program
+    // cannot be started.
+    virtual void Start() = 0;
+
+    // Blocks until the latest process has ended; returns at once when it
+    // already has or when nothing was started.
+    virtual void WaitForEnd() = 0;
+};
+
+struct ConsoleOptions {
+    // Searched first for a bare program name (Linux; on Windows the system's
+    // search already begins with the program's own folder).
+    std::string programFolder;
+    // False: start the command without a window (Linux, no display).
+    bool newWindow = true;
+};
+
+// The system's console process: CreateProcessW with a new console on
+// Windows; on Linux the line runs through /bin/sh -c in a terminal emulator
+// found on PATH, or without a window when there is none.
+std::unique_ptr<ConsoleProcess> CreateSystemConsoleProcess(const ConsoleOptions& options);
+
+} // namespace Platform

@@ -1,0 +1,387 @@
+// The console process on Linux. The command line runs through /bin/sh -c
+// inside a terminal emulator found on PATH. Many terminals hand the command
+// to a server and return at once, so the end of the command itself is
+// watched: the shell in the terminal holds a FIFO open while the command
+// runs, and the FIFO reports the hang-up when the shell ends. Without a
+// display or a terminal the line runs without a window as a direct child.
+#include "platform/ConsoleProcess.h"
+
+#include "core/Errors.h"
+#include "core/Quoting.h"
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <vector>
+
+extern char** environ;
+
+namespace Platform {
+namespace {
+
+// How long a terminal that returned at once gets to start the shell.
+constexpr int kTerminalStartGraceMs = 5000;
+
+// The shell run inside the terminal: $1 is the FIFO, $2 the command line.
+// The command gets no copy of the FIFO, so a program it leaves running in
+// the background does not hold the wait.
+constexpr const char* kTerminalShell = "[ -p \"$1\" ] && exec 9<>\"$1\"; /bin/sh -c \"$2\" 9>&-";
+
+struct Terminal {
+    const char* name;
+    const char* runOption; // what precedes the program and its arguments
+};
+
+// x-terminal-emulator first: it is the system's chosen terminal.
+constexpr Terminal kTerminals[] = {
+    {"x-terminal-emulator", "-e"}, {"gnome-terminal", "--"}, {"konsole", "-e"},
+    {"xfce4-terminal", "-x"},      {"mate-terminal", "-x"},  {"qterminal", "-e"},
+    {"lxterminal", "-e"},          {"terminator", "-x"},     {"alacritty", "-e"},
+    {"xterm", "-e"},               {"urxvt", "-e"},
+};
+
+bool IsExecutableFile(const std::string& path)
+{
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name)
+{
+    if (folder.empty() || folder.back() == '/')
+        return folder + name;
+    return folder + "/" + name;
+}
+
+// The full path of a bare name found on PATH, or empty.
+std::string SearchPath(const std::string& name)
+{
+    const char* path = std::getenv("PATH");
+    std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
+    std::string::size_type start = 0;
+    while (start <= list.size()) {
+        auto stop = list.find(':', start);
+        if (stop == std::string::npos)
+            stop = list.size();
+        const std::string folder = list.substr(start, stop - start);
+        const std::string candidate = JoinPath(folder.empty() ? "." : folder, name);
+        if (IsExecutableFile(candidate))
+            return candidate;
+        start = stop + 1;
+    }
+    return {};
+}
+
+[[noreturn]] void StartFailed(const std::string& program, const std::string& reason)
+{
+    throw Routines::ZevraError("Не удалось запустить программу \"" + program + "\": " + reason + ".");
+}
+
+std::string SystemReason(int error)
+{
+    switch (error) {
+    case ENOENT: return "программа не найдена";
+    case EACCES:
+    case EPERM: return "нет прав на запуск";
+    case ENOEXEC: return "файл не является программой";
+    case ENOMEM:
+    case EAGAIN: return "не хватает системных ресурсов";
+    default: return "системная ошибка " + std::to_string(error);
+    }
+}
+
+// Checks that the line's program exists, as starting it directly would, and
+// names a bare program of the program folder by its full path, so that the
+// folder is searched before PATH.
+std::string ResolvedLine(const std::string& commandLine, const std::string& programFolder)
+{
+    const Routines::ShellWord word = Routines::FirstShellWord(commandLine);
+    if (word.text.empty())
+        throw Routines::ZevraError("Не удалось запустить программу: командная строка пуста.");
+    if (word.text.find('/') != std::string::npos) {
+        if (!IsExecutableFile(word.text))
+            StartFailed(word.text, ::access(word.text.c_str(), F_OK) == 0 ? "нет прав на запуск" : "программа не найдена");
+        return commandLine;
+    }
+    if (!programFolder.empty()) {
+        const std::string local = JoinPath(programFolder, word.text);
+        if (IsExecutableFile(local))
+            return Routines::QuoteForSh(local) + commandLine.substr(word.end);
+    }
+    if (SearchPath(word.text).empty())
+        StartFailed(word.text, "программа не найдена");
+    return commandLine;
+}
+
+struct FoundTerminal {
+    std::string path;
+    const char* runOption = "";
+};
+
+FoundTerminal FindTerminal()
+{
+    for (const Terminal& candidate : kTerminals) {
+        const std::string path = SearchPath(candidate.name);
+        if (!path.empty())
+            return {path, candidate.runOption};
+    }
+    return {};
+}
+
+std::vector<std::string> TerminalArguments(const FoundTerminal& terminal, std::vector<std::string> command)
+{
+    std::vector<std::string> arguments{terminal.path};
+    if (*terminal.runOption)
+        arguments.emplace_back(terminal.runOption);
+    arguments.insert(arguments.end(), command.begin(), command.end());
+    return arguments;
+}
+
+pid_t Spawn(const std::vector<std::string>& arguments, bool ownSession)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t all;
+    sigfillset(&all);
+    short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+#ifdef POSIX_SPAWN_SETSID
+    if (ownSession)
+        flags |= POSIX_SPAWN_SETSID;
+#endif
+    posix_spawnattr_setflags(&attributes, flags);
+    posix_spawnattr_setsigmask(&attributes, &none);
+    posix_spawnattr_setsigdefault(&attributes, &all);
+
+    pid_t pid = -1;
+    const int error = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
+    if (error != 0)
+        StartFailed(arguments.front(), SystemReason(error));
+    return pid;
+}
+
+int OpenPidFd(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    const long fd = ::syscall(SYS_pidfd_open, pid, 0);
+    if (fd >= 0) {
+        ::fcntl(static_cast<int>(fd), F_SETFD, FD_CLOEXEC);
+        return static_cast<int>(fd);
+    }
+#endif
+    (void)pid;
+    return -1;
+}
+
+// Returns true when the child has ended (and is reaped); exitCode gets its status.
+bool Reap(pid_t pid, bool block, int* exitCode = nullptr)
+{
+    for (;;) {
+        int status = 0;
+        const pid_t done = ::waitpid(pid, &status, block ? 0 : WNOHANG);
+        if (done == pid) {
+            if (exitCode)
+                *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            return true;
+        }
+        if (done < 0 && errno == EINTR)
+            continue;
+        return done < 0; // ECHILD: nothing left to wait for
+    }
+}
+
+class PosixConsoleProcess final : public ConsoleProcess {
+public:
+    explicit PosixConsoleProcess(const ConsoleOptions& options) : options_(options) {}
+
+    ~PosixConsoleProcess() override
+    {
+        ForgetLatest();
+        ReapFinished();
+    }
+
+    void SetCommandLine(const std::string& commandLine) override { commandLine_ = commandLine; }
+    std::string CommandLine() const override { return commandLine_; }
+
+    void Start() override
+    {
+        ReapFinished();
+        const std::string line = ResolvedLine(commandLine_, options_.programFolder);
+        const FoundTerminal terminal = options_.newWindow ? FindTerminal() : FoundTerminal{};
+        ForgetLatest();
+        if (terminal.path.empty())
+            StartWithoutWindow(line);
+        else
+            StartInTerminal(terminal, line);
+    }
+
+    void WaitForEnd() override
+    {
+        if (latest_.pid < 0)
+            return;
+        if (latest_.fifo < 0) {
+            Reap(latest_.pid, true);
+            latest_.pid = -1;
+            return;
+        }
+        WaitForTerminalCommand();
+        ForgetLatest();
+    }
+
+private:
+    struct Latest {
+        pid_t pid = -1;     // the shell, or the terminal
+        int pidFd = -1;     // the terminal's pid descriptor, when the kernel has them
+        int fifo = -1;      // read end of the FIFO (terminal only)
+        bool terminalEnded = false;
+        std::string folder; // temporary folder holding the FIFO
+    };
+
+
+    void StartWithoutWindow(const std::string& line)
+    {
+        latest_.pid = Spawn({"/bin/sh", "-c", line}, false);
+    }
+
+    void StartInTerminal(const FoundTerminal& terminal, const std::string& line)
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = JoinPath(tmp && *tmp ? tmp : "/tmp", "zevra-console-XXXXXX");
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            // No place for the FIFO: the console still opens, without a wait.
+            latest_.pid = Spawn(TerminalArguments(terminal, {"/bin/sh", "-c", line}), true);
+            unreaped_.push_back(latest_.pid);
+            latest_.pid = -1;
+            return;
+        }
+        latest_.folder = pattern;
+        const std::string fifoPath = JoinPath(latest_.folder, "end");
+        if (::mkfifo(fifoPath.c_str(), 0600) == 0)
+            latest_.fifo = ::open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        try {
+            latest_.pid = Spawn(TerminalArguments(terminal, {"/bin/sh", "-c", kTerminalShell, "zevra", fifoPath, line}), true);
+        } catch (...) {
+            ForgetLatest();
+            throw;
+        }
+        if (latest_.fifo < 0) {
+            unreaped_.push_back(latest_.pid);
+            latest_.pid = -1;
+            RemoveFolder();
+            return;
+        }
+        latest_.pidFd = OpenPidFd(latest_.pid);
+    }
+
+    // Until the shell in the terminal has closed the FIFO. When the terminal
+    // process ends first and no shell holds the FIFO, the terminal either
+    // handed the command to a server (the shell comes soon) or failed.
+    void WaitForTerminalCommand()
+    {
+        int timeout = -1;
+        for (;;) {
+            pollfd fds[2] = {{latest_.fifo, POLLIN, 0}, {latest_.pidFd, POLLIN, 0}};
+            const bool watchTerminal = !latest_.terminalEnded;
+            const nfds_t count = watchTerminal && latest_.pidFd >= 0 ? 2 : 1;
+            int wait = timeout;
+            if (watchTerminal && latest_.pidFd < 0)
+                wait = 100; // no pid descriptors: look at the terminal now and then
+            const int ready = ::poll(fds, count, wait);
+            if (ready < 0 && errno == EINTR)
+                continue;
+            if (ready < 0 || (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+                return;
+            if (fds[0].revents & POLLIN) {
+                char drain[64];
+                while (::read(latest_.fifo, drain, sizeof drain) > 0) {
+                }
+            }
+            if (watchTerminal) {
+                int exitCode = 0;
+                if (Reap(latest_.pid, false, &exitCode)) {
+                    latest_.terminalEnded = true;
+                    if (ShellHoldsFifo())
+                        timeout = -1;
+                    else if (exitCode != 0)
+                        return; // the terminal failed, the command never ran
+                    else
+                        timeout = kTerminalStartGraceMs;
+                }
+                continue;
+            }
+            if (ready == 0) {
+                if (!ShellHoldsFifo())
+                    return; // no shell came
+                timeout = -1;
+            }
+        }
+    }
+
+    bool ShellHoldsFifo() const
+    {
+        char byte;
+        const ssize_t n = ::read(latest_.fifo, &byte, 1);
+        return n < 0 && errno == EAGAIN;
+    }
+
+    void RemoveFolder()
+    {
+        if (latest_.folder.empty())
+            return;
+        ::unlink(JoinPath(latest_.folder, "end").c_str());
+        ::rmdir(latest_.folder.c_str());
+        latest_.folder.clear();
+    }
+
+    void ForgetLatest()
+    {
+        if (latest_.pid >= 0 && !latest_.terminalEnded)
+            unreaped_.push_back(latest_.pid);
+        if (latest_.fifo >= 0)
+            ::close(latest_.fifo);
+        if (latest_.pidFd >= 0)
+            ::close(latest_.pidFd);
+        RemoveFolder();
+        latest_ = Latest{};
+    }
+
+    void ReapFinished()
+    {
+        std::vector<pid_t> running;
+        for (const pid_t pid : unreaped_) {
+            if (!Reap(pid, false))
+                running.push_back(pid);
+        }
+        unreaped_.swap(running);
+    }
+
+    ConsoleOptions options_;
+    std::string commandLine_;
+    Latest latest_;
+    std::vector<pid_t> unreaped_;
+};
+
+} // namespace
+
+std::unique_ptr<ConsoleProcess> CreateSystemConsoleProcess(const ConsoleOptions& options)
+{
+    return std::make_unique<PosixConsoleProcess>(options);
+}
+
+} // namespace Platform

@@ -1,0 +1,138 @@
+// The console process on Windows: CreateProcessW with a new console. The
+// command line goes to the system unchanged (as UTF-16), so a bare program
+// name is found by the system's own search. A batch file is run by the
+// system's cmd.exe.
+#include "platform/ConsoleProcess.h"
+
+#include "core/Errors.h"
+
+#include <windows.h>
+
+#include <cwctype>
+#include <string>
+#include <vector>
+
+namespace Platform {
+namespace {
+
+std::wstring Wide(const std::string& utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
+    return wide;
+}
+
+std::string Reason(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return "программа не найдена";
+    case ERROR_ACCESS_DENIED: return "нет прав на запуск";
+    case ERROR_BAD_EXE_FORMAT: return "файл не является программой";
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY: return "не хватает памяти";
+    default: return "системная ошибка " + std::to_string(error);
+    }
+}
+
+// The program part of a command line: up to the first blank, or the quoted text.
+std::wstring ProgramPart(const std::wstring& line)
+{
+    std::size_t start = line.find_first_not_of(L" \t");
+    if (start == std::wstring::npos)
+        return {};
+    if (line[start] == L'"') {
+        const std::size_t close = line.find(L'"', start + 1);
+        return line.substr(start + 1, close == std::wstring::npos ? std::wstring::npos : close - start - 1);
+    }
+    const std::size_t stop = line.find_first_of(L" \t", start);
+    return line.substr(start, stop == std::wstring::npos ? std::wstring::npos : stop - start);
+}
+
+bool IsBatchFile(const std::wstring& program)
+{
+    if (program.size() < 4)
+        return false;
+    std::wstring extension = program.substr(program.size() - 4);
+    for (wchar_t& c : extension)
+        c = static_cast<wchar_t>(std::towlower(c));
+    return extension == L".bat" || extension == L".cmd";
+}
+
+std::wstring SystemCmd()
+{
+    wchar_t folder[MAX_PATH] = {};
+    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH)
+        return L"cmd.exe";
+    return std::wstring(folder, length) + L"\\cmd.exe";
+}
+
+class WindowsConsoleProcess final : public ConsoleProcess {
+public:
+    explicit WindowsConsoleProcess(const ConsoleOptions&) {}
+    ~WindowsConsoleProcess() override { CloseLatest(); }
+
+    void SetCommandLine(const std::string& commandLine) override { commandLine_ = commandLine; }
+    std::string CommandLine() const override { return commandLine_; }
+
+    void Start() override
+    {
+        const std::wstring line = Wide(commandLine_);
+        const std::wstring program = ProgramPart(line);
+        if (program.empty())
+            throw Routines::ZevraError("Не удалось запустить программу: командная строка пуста.");
+
+        std::wstring application;
+        std::wstring text = line;
+        if (IsBatchFile(program)) {
+            // cmd.exe /c with the whole line in one more pair of quotes,
+            // which cmd takes off again.
+            application = SystemCmd();
+            text = L"cmd.exe /c \"" + line + L"\"";
+        }
+        std::vector<wchar_t> buffer(text.begin(), text.end());
+        buffer.push_back(L'\0');
+
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        if (!::CreateProcessW(application.empty() ? nullptr : application.c_str(), buffer.data(), nullptr, nullptr,
+                              FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &info)) {
+            const DWORD error = ::GetLastError();
+            throw Routines::ZevraError("Не удалось запустить \"" + commandLine_ + "\": " + Reason(error) + ".");
+        }
+        ::CloseHandle(info.hThread);
+        CloseLatest();
+        latest_ = info.hProcess;
+    }
+
+    void WaitForEnd() override
+    {
+        if (latest_ != nullptr)
+            ::WaitForSingleObject(latest_, INFINITE);
+    }
+
+private:
+    void CloseLatest()
+    {
+        if (latest_ != nullptr)
+            ::CloseHandle(latest_);
+        latest_ = nullptr;
+    }
+
+    std::string commandLine_;
+    HANDLE latest_ = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<ConsoleProcess> CreateSystemConsoleProcess(const ConsoleOptions& options)
+{
+    return std::make_unique<WindowsConsoleProcess>(options);
+}
+
+} // namespace Platform
