@@ -1,0 +1,116 @@
+// The names cut by the kind and every command line of the build, byte for
+// byte, on both systems.
+#include "core/BuildNames.h"
+#include "core/CommandLines.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Routines::CommandSyntax;
+using Routines::DocumentKind;
+
+TEST(BuildNamesTest, BaseNameIsCutByTheKindNotByTheExtension)
+{
+    struct Case {
+        const char* filePath;
+        DocumentKind kind;
+        const char* sourceName;
+        const char* baseName;
+    };
+    const Case cases[] = {
+        {"D:\\Work\\prog.c", DocumentKind::C, "prog.c", "prog"},
+        {"D:\\Work\\first.cpp", DocumentKind::Cpp, "first.cpp", "first"},
+        {"D:\\Work\\first.cpp", DocumentKind::C, "first.cpp", "first.c"},
+        {"D:\\Work\\a.c", DocumentKind::Cpp, "a.c", ""},
+        {"D:\\Work\\ab.c", DocumentKind::Cpp, "ab.c", ""},
+        {"D:\\Work\\.c", DocumentKind::C, ".c", ""},
+        {"D:x.c", DocumentKind::C, "x.c", "x"},
+        {"/home/pupil/мой файл.cpp", DocumentKind::Cpp, "мой файл.cpp", "мой файл"},
+        {"/home/pupil/прим.c", DocumentKind::Cpp, "прим.c", "пр"}, // characters, not bytes
+        {"prog.c", DocumentKind::C, "prog.c", "prog"},
+        {"", DocumentKind::C, "", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.filePath);
+        const std::string sourceName = Routines::SourceName(c.filePath);
+        EXPECT_EQ(sourceName, c.sourceName);
+        EXPECT_EQ(Routines::BaseName(sourceName, c.kind), c.baseName);
+        EXPECT_EQ(Routines::ExeName(Routines::BaseName(sourceName, c.kind)), std::string(c.baseName) + ".exe");
+    }
+}
+
+TEST(BuildNamesTest, ToolBinDirIsEmptyOrTheFolderWithBin)
+{
+    Routines::ProgramState state;
+    state.BinSubdir = "\\bin\\";
+    EXPECT_EQ(Routines::ToolBinDir(state), "");
+    state.DirGCC = "D:\\Edu\\MinGW";
+    EXPECT_EQ(Routines::ToolBinDir(state), "D:\\Edu\\MinGW\\bin\\");
+    state.BinSubdir = "/bin/";
+    state.DirGCC = "/opt/mingw";
+    EXPECT_EQ(Routines::ToolBinDir(state), "/opt/mingw/bin/");
+}
+
+TEST(BuildNamesTest, WorkedExampleOnWindowsIsByteExact)
+{
+    const std::string bin = "D:\\Edu\\MinGW\\bin\\";
+    const auto direct = CommandSyntax::WindowsCommandLine;
+    const auto batch = CommandSyntax::CmdBatch;
+    for (const CommandSyntax syntax : {direct, batch}) {
+        EXPECT_EQ(Routines::CompileLine(bin, DocumentKind::Cpp, "first.cpp", "first", syntax),
+                  "D:\\Edu\\MinGW\\bin\\g++ first.cpp -o first.exe");
+        EXPECT_EQ(Routines::StripLine(bin, "first", syntax), "D:\\Edu\\MinGW\\bin\\strip first.exe");
+        EXPECT_EQ(Routines::VersionLine(bin, DocumentKind::Cpp, syntax), "D:\\Edu\\MinGW\\bin\\g++ --version ");
+        EXPECT_EQ(Routines::VersionLine(bin, DocumentKind::C, syntax), "D:\\Edu\\MinGW\\bin\\gcc --version ");
+        EXPECT_EQ(Routines::RunLine("first", syntax), "first.exe");
+        EXPECT_EQ(Routines::CompileLine(bin, DocumentKind::C, "first.cpp", "first.c", syntax),
+                  "D:\\Edu\\MinGW\\bin\\gcc -w first.cpp -o first.c.exe");
+    }
+    EXPECT_EQ(Routines::CompressLine("", "first", direct), "upx first.exe");
+    EXPECT_EQ(Routines::CompressLine("D:\\Edu\\", "first", batch), "D:\\Edu\\upx first.exe");
+    EXPECT_EQ(Routines::CompileLine("", DocumentKind::Cpp, "first.cpp", "first", direct), "g++ first.cpp -o first.exe");
+    EXPECT_EQ(Routines::CompileLine("", DocumentKind::C, "prog.c", "prog", direct), "gcc -w prog.c -o prog.exe");
+    EXPECT_EQ(Routines::StripLine("", "prog", direct), "strip prog.exe");
+    EXPECT_EQ(Routines::CompileLine("", DocumentKind::Cpp, "a.c", "", direct), "g++ a.c -o .exe");
+    EXPECT_EQ(Routines::BatchStartLine("compile_run.bat", direct), "compile_run.bat");
+}
+
+TEST(BuildNamesTest, LinuxLinesReadCp866AndRunFromTheCurrentFolder)
+{
+    const auto sh = CommandSyntax::PosixShell;
+    EXPECT_EQ(Routines::CompileLine("", DocumentKind::Cpp, "first.cpp", "first", sh),
+              "g++ first.cpp -o first.exe -finput-charset=cp866");
+    EXPECT_EQ(Routines::CompileLine("/opt/mingw/bin/", DocumentKind::C, "prog.c", "prog", sh),
+              "/opt/mingw/bin/gcc -w prog.c -o prog.exe -finput-charset=cp866");
+    EXPECT_EQ(Routines::RunLine("first", sh), "./first.exe");
+    EXPECT_EQ(Routines::RunLine("my prog", sh), "'./my prog.exe'");
+    EXPECT_EQ(Routines::CompressLine("", "first", sh), "upx first.exe");
+    EXPECT_EQ(Routines::BatchStartLine("compile_run.sh", sh), "/bin/sh ./compile_run.sh");
+}
+
+TEST(BuildNamesTest, HostileNamesStayOneArgumentInEveryLine)
+{
+    EXPECT_EQ(Routines::CompileLine("C:\\Program Files\\MinGW\\bin\\", DocumentKind::C, "my prog.c", "my prog",
+                                    CommandSyntax::WindowsCommandLine),
+              "\"C:\\Program Files\\MinGW\\bin\\gcc\" -w \"my prog.c\" -o \"my prog.exe\"");
+    EXPECT_EQ(Routines::CompileLine("", DocumentKind::Cpp, "100%&x.cpp", "100%&x", CommandSyntax::CmdBatch),
+              "g++ \"100%%&x.cpp\" -o \"100%%&x.exe\"");
+    EXPECT_EQ(Routines::CompileLine("/home/p/My Tools/bin/", DocumentKind::Cpp, "a;b'c.cpp", "a;b'c",
+                                    CommandSyntax::PosixShell),
+              "'/home/p/My Tools/bin/g++' 'a;b'\\''c.cpp' -o 'a;b'\\''c.exe' -finput-charset=cp866");
+    EXPECT_EQ(Routines::CompressLine("D:\\Мои программы\\", "x", CommandSyntax::CmdBatch), "\"D:\\Мои программы\\upx\" x.exe");
+}
+
+TEST(BuildNamesTest, SyntaxFollowsTheSystem)
+{
+    Routines::ProgramState state;
+    state.OsTag = "win";
+    EXPECT_EQ(Routines::ProcessSyntax(state), CommandSyntax::WindowsCommandLine);
+    EXPECT_EQ(Routines::ScriptSyntax(state), CommandSyntax::CmdBatch);
+    state.OsTag = "linux";
+    EXPECT_EQ(Routines::ProcessSyntax(state), CommandSyntax::PosixShell);
+    EXPECT_EQ(Routines::ScriptSyntax(state), CommandSyntax::PosixShell);
+}
+
+} // namespace
