@@ -57,31 +57,50 @@ constexpr Table kCp1251 = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-void AppendUtf8(std::string& out, char32_t c)
+// Writes c (below U+10000) as UTF-8 at out and returns the end.
+char* PutUtf8(char* out, char32_t c)
 {
     if (c < 0x80) {
-        out += static_cast<char>(c);
+        *out++ = static_cast<char>(c);
     } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xC0 | (c >> 6));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
+        *out++ = static_cast<char>(0xE0 | (c >> 12));
+        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (c & 0x3F));
     }
+    return out;
 }
 
+std::size_t Utf8Length(char32_t c)
+{
+    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+}
+
+// Two passes over raw pointers (the exact size, then the characters), so
+// that large files convert quickly in every build type.
 std::string Decode(std::string_view bytes, const Table& table)
 {
-    std::string out;
-    out.reserve(bytes.size() + bytes.size() / 2);
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        if (b < 0x80)
-            out += byte;
-        else
-            AppendUtf8(out, table[b - 0x80]);
+    std::array<unsigned char, 128> extra{}; // UTF-8 bytes beyond the first for 0x80..0xFF
+    for (std::size_t i = 0; i < table.size(); ++i)
+        extra[i] = static_cast<unsigned char>(Utf8Length(table[i]) - 1);
+    std::size_t size = bytes.size();
+    for (const char* from = bytes.data(), *end = from + bytes.size(); from != end; ++from) {
+        const auto b = static_cast<unsigned char>(*from);
+        if (b >= 0x80)
+            size += extra[b - 0x80];
     }
+    std::string out(size, '\0');
+    char* to = out.data();
+    for (const char* from = bytes.data(), *end = from + bytes.size(); from != end; ++from) {
+        const auto b = static_cast<unsigned char>(*from);
+        if (b < 0x80)
+            *to++ = *from;
+        else
+            to = PutUtf8(to, table[b - 0x80]);
+    }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
@@ -217,18 +236,20 @@ std::string DecodeCp1251(std::string_view bytes)
 std::string EncodeCp866(std::string_view utf8)
 {
     static const Encoder encoder;
-    std::string out;
-    out.reserve(utf8.size());
+    std::string out(utf8.size(), '\0'); // never more bytes than the UTF-8 text has
+    char* to = out.data();
+    const char* const text = utf8.data();
+    const std::size_t size = utf8.size();
     std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const auto b = static_cast<unsigned char>(utf8[pos]);
-        if (b < 0x80) {
-            out += utf8[pos++];
+    while (pos < size) {
+        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+            *to++ = text[pos++];
             continue;
         }
         const char32_t c = NextCharacter(utf8, pos);
-        out += c == kInvalid ? '?' : encoder.Byte(c);
+        *to++ = c == kInvalid ? '?' : encoder.Byte(c);
     }
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

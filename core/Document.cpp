@@ -7,24 +7,32 @@ namespace Routines {
 namespace {
 
 // Every line break of text (CR LF, LF or CR) replaced by eol; with
-// dropFinalBreak a break at the very end is left out instead.
+// dropFinalBreak a break at the very end is left out instead. One pass over
+// raw pointers, so that large files convert quickly in every build type.
 std::string ReplaceLineBreaks(std::string_view text, std::string_view eol, bool dropFinalBreak)
 {
-    std::string out;
-    out.reserve(text.size() + text.size() / 16);
-    std::size_t start = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        const char c = text[pos];
-        if (c != '\r' && c != '\n')
+    std::size_t breaks = 0;
+    for (const char c : text)
+        breaks += c == '\n' || c == '\r';
+    // At most one eol for each CR or LF.
+    std::string out(text.size() + breaks * eol.size(), '\0');
+    char* to = out.data();
+    const char* from = text.data();
+    const char* const end = from + text.size();
+    while (from != end) {
+        const char c = *from++;
+        if (c != '\r' && c != '\n') {
+            *to++ = c;
             continue;
-        out.append(text, start, pos - start);
-        if (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n')
-            ++pos;
-        start = pos + 1;
-        if (!(dropFinalBreak && start == text.size()))
-            out.append(eol);
+        }
+        if (c == '\r' && from != end && *from == '\n')
+            ++from;
+        if (dropFinalBreak && from == end)
+            break;
+        for (const char e : eol)
+            *to++ = e;
     }
-    out.append(text, start, text.size() - start);
+    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 

@@ -1,0 +1,266 @@
+// Saving and reading documents on disk: the safe replacement, the refusals,
+// and the faults that must leave the old file whole (full disk, vanished or
+// closed folder, no permission), in a folder whose name has Cyrillic letters,
+// blanks and the characters & % '.
+
+#include "core/Document.h"
+#include "core/Errors.h"
+#include "platform/FileSystem.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <vector>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#ifndef _WIN32
+#include <grp.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(fs::is_regular_file(path) ? fs::file_size(path) : 0, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return bytes;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string Utf8(const fs::path& path)
+{
+    const auto text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+
+class DocumentSaveTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / fs::u8path("zevra-documents-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                                                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = root / fs::u8path("Папка с & % ' знаками");
+        fs::create_directories(folder);
+        fs::permissions(root, fs::perms::all);
+        fs::permissions(folder, fs::perms::all);
+        document = folder / fs::u8path("моя программа.cpp");
+        state.FilePath = Utf8(document);
+    }
+
+    void TearDown() override
+    {
+        std::error_code ignored;
+        fs::permissions(folder, fs::perms::all, ignored);
+        fs::remove_all(root, ignored);
+    }
+
+    // The names in the document's folder, so that a stray temporary file shows.
+    std::vector<std::string> FolderNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(Utf8(entry.path().filename()));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    std::string SaveFailure(const std::string& editorText)
+    {
+        try {
+            Routines::SaveDocument(state, editorText);
+        } catch (const Routines::IoError& failure) {
+            return failure.what();
+        }
+        return {};
+    }
+
+    fs::path root;
+    fs::path folder;
+    fs::path document;
+    Routines::ProgramState state;
+};
+
+TEST_F(DocumentSaveTest, CreatesThenReplacesTheFileKeepingItsPermissions)
+{
+    Routines::SaveDocument(state, "первый\nтекст");
+    EXPECT_EQ(ReadFile(document), "\xAF\xA5\xE0\xA2\xEB\xA9\r\n\xE2\xA5\xAA\xE1\xE2\r\n");
+
+    fs::permissions(document, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    Routines::SaveDocument(state, "int a;");
+    EXPECT_EQ(ReadFile(document), "int a;\r\n");
+    EXPECT_EQ(fs::status(document).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"моя программа.cpp"});
+}
+
+TEST_F(DocumentSaveTest, EmptyEditorWritesAnEmptyFile)
+{
+    WriteFile(document, "old\r\n");
+    Routines::SaveDocument(state, "");
+    EXPECT_TRUE(fs::exists(document));
+    EXPECT_EQ(ReadFile(document), "");
+}
+
+TEST_F(DocumentSaveTest, ReadOnlyDocumentIsRefusedAndKept)
+{
+    WriteFile(document, "old\r\n");
+    fs::permissions(document, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    const std::string message = SaveFailure("new");
+    EXPECT_NE(message.find(Utf8(document)), std::string::npos) << message;
+    EXPECT_NE(message.find("только для чтения"), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(document), "old\r\n");
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"моя программа.cpp"});
+}
+
+TEST_F(DocumentSaveTest, FolderThatVanishedIsReportedAndNothingIsCreated)
+{
+    state.FilePath = Utf8(folder / "gone" / "a.cpp");
+    const std::string message = SaveFailure("x");
+    EXPECT_NE(message.find("Не удалось сохранить файл \"" + state.FilePath + "\""), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(folder / "gone"));
+}
+
+TEST_F(DocumentSaveTest, FolderGivenAsTheFileIsRefusedOnReadAndSave)
+{
+    state.FilePath = Utf8(folder);
+    EXPECT_NE(SaveFailure("x").find("это папка"), std::string::npos);
+    try {
+        Platform::ReadWholeFile(state.FilePath);
+        ADD_FAILURE() << "a folder was read as a file";
+    } catch (const Routines::IoError& failure) {
+        EXPECT_NE(std::string(failure.what()).find("это папка"), std::string::npos) << failure.what();
+    }
+}
+
+TEST_F(DocumentSaveTest, EmptyNameIsAnErrorNotACrash)
+{
+    state.FilePath.clear();
+    EXPECT_THROW(Routines::SaveDocument(state, "x"), Routines::IoError);
+    EXPECT_THROW(Routines::LoadDocumentText("", "\n"), Routines::IoError);
+}
+
+TEST_F(DocumentSaveTest, VeryLongSingleLineAndNulBytesRoundTrip)
+{
+    std::string bytes(100 * 1024 * 1024, 'x');
+    bytes[0] = '\0';
+    bytes[1] = '\x8F'; // П
+    bytes += "\r\n";
+    WriteFile(document, bytes);
+    Routines::SaveDocument(state, Routines::LoadDocumentText(state.FilePath, "\n"));
+    EXPECT_TRUE(ReadFile(document) == bytes);
+}
+
+#ifndef _WIN32
+
+// Runs action in a child process, as an unprivileged user when asked (the
+// permission checks do not hold for root) and with a file-size limit when
+// one is given; gives "" on success, else the failure's message.
+std::string InChild(const std::function<void()>& action, bool unprivileged, rlim_t fileSizeLimit = RLIM_INFINITY)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return "pipe failed";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(channel[0]);
+        ::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit fails with EFBIG instead
+        const rlimit limit{fileSizeLimit, fileSizeLimit};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (unprivileged && ::geteuid() == 0 && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        std::string result;
+        try {
+            action();
+        } catch (const std::exception& failure) {
+            result = failure.what();
+            if (result.empty())
+                result = "?";
+        }
+        if (::write(channel[1], result.data(), result.size()) < 0)
+            ::_exit(3);
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    std::string result;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        result.append(buffer, static_cast<std::size_t>(n));
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return "child failed";
+    return result;
+}
+
+TEST_F(DocumentSaveTest, FullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
+{
+    WriteFile(document, "old text\r\n");
+    const std::string big(64 * 1024, 'a');
+    const std::string message = InChild([this, &big] { Routines::SaveDocument(state, big); }, false, 4096);
+    EXPECT_NE(message.find("Не удалось сохранить файл"), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(document), "old text\r\n");
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"моя программа.cpp"});
+}
+
+TEST_F(DocumentSaveTest, ClosedFolderButWritableFileIsWrittenInPlace)
+{
+    WriteFile(document, "old text\r\n");
+    fs::permissions(document, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    EXPECT_EQ(InChild([this] { Routines::SaveDocument(state, "новый"); }, true), "");
+    EXPECT_EQ(ReadFile(document), "\xAD\xAE\xA2\xEB\xA9\r\n");
+    EXPECT_EQ(FolderNames(), std::vector<std::string>{"моя программа.cpp"});
+
+    // In place, a full disk is found before the old content is touched.
+    const std::string message = InChild([this] { Routines::SaveDocument(state, std::string(64 * 1024, 'b')); }, true, 4096);
+    EXPECT_NE(message.find("Не удалось сохранить файл"), std::string::npos) << message;
+    EXPECT_EQ(ReadFile(document), "\xAD\xAE\xA2\xEB\xA9\r\n");
+}
+
+TEST_F(DocumentSaveTest, ClosedFolderAndNoFileIsReported)
+{
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
+    const std::string message = InChild([this] { Routines::SaveDocument(state, "x"); }, true);
+    EXPECT_NE(message.find("нет доступа"), std::string::npos) << message;
+    EXPECT_FALSE(fs::exists(document));
+}
+
+TEST_F(DocumentSaveTest, UnreadableFileIsReported)
+{
+    WriteFile(document, "secret\r\n");
+    fs::permissions(document, fs::perms::owner_write);
+    const std::string message = InChild([this] { Routines::LoadDocumentText(state.FilePath, "\n"); }, true);
+    EXPECT_NE(message.find("Не удалось открыть файл \"" + state.FilePath + "\": нет доступа."), std::string::npos) << message;
+}
+
+TEST_F(DocumentSaveTest, SavingThroughASymbolicLinkKeepsTheLink)
+{
+    const fs::path target = folder / "настоящий.cpp";
+    WriteFile(target, "old\r\n");
+    fs::create_symlink(target, document);
+    Routines::SaveDocument(state, "new");
+    EXPECT_TRUE(fs::is_symlink(document));
+    EXPECT_EQ(ReadFile(target), "new\r\n");
+}
+
+#endif
+
+} // namespace
