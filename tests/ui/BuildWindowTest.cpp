@@ -1,0 +1,246 @@
+// The build and run commands of the main window: through the real buttons
+// and menu items, with a recording process in ProcessUTF8_1; one real
+// compile and run with g++ at the end.
+#include "support/UiTestSupport.h"
+
+#include "core/Errors.h"
+#include "ui/ConsoleProcessComponent.h"
+#include "ui/EditorText.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Routines::DocumentKind;
+using TestSupport::ReadBytes;
+using Events = std::vector<std::string>;
+
+class RecordingProcess : public Platform::ConsoleProcess {
+public:
+    explicit RecordingProcess(Events& events) : events_(events) {}
+    void SetCommandLine(const std::string& line) override { line_ = line; }
+    std::string CommandLine() const override { return line_; }
+    void Start() override
+    {
+        if (failStarts)
+            throw Routines::ZevraError("Не удалось запустить программу \"" + line_ + "\": программа не найдена.");
+        events_.push_back("start " + line_);
+    }
+    void WaitForEnd() override { events_.push_back("wait"); }
+    bool failStarts = false;
+
+private:
+    Events& events_;
+    std::string line_;
+};
+
+class BuildWindowTest : public TestSupport::WindowsFixture {
+protected:
+    void StartWithDocument(const QString& name, const std::string& text, DocumentKind kind)
+    {
+        Start();
+        auto recorder = std::make_unique<RecordingProcess>(events);
+        process = recorder.get();
+        Form1->ProcessUTF8_1->SetImplementation(std::move(recorder));
+        Form1->State().FilePath = TempPath(name).toStdString();
+        Ui::SetWholeText(Form1->SynEdit1, text);
+        Form1->SelectKind(kind);
+    }
+    QString Status() const { return Form1->StatusBar1->currentMessage(); }
+    QString DocumentDir() const { return QDir(documentFolder.path()).canonicalPath(); }
+
+    Events events;
+    RecordingProcess* process = nullptr;
+};
+
+TEST_F(BuildWindowTest, CompileSavesShowsTheLineAndAwaitsTheCompilerOnly)
+{
+    StartWithDocument(QStringLiteral("prog.c"), "int main() { return 0; }", DocumentKind::C);
+    Form1->SpeedButton1->click();
+    const std::string compile = "gcc -w prog.c -o prog.exe -finput-charset=cp866";
+    EXPECT_EQ(events, (Events{"start " + compile, "wait", "wait", "start strip prog.exe"}));
+    EXPECT_EQ(Status(), QString::fromStdString(compile));
+    EXPECT_EQ(ReadBytes(TempPath(QStringLiteral("prog.c"))), "int main() { return 0; }\r\n");
+    EXPECT_EQ(QDir::currentPath(), DocumentDir());
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+TEST_F(BuildWindowTest, CompileAndRunWaitsForTheLastStepBeforeTheProgram)
+{
+    StartWithDocument(QStringLiteral("first.cpp"), "int main() {}", DocumentKind::Cpp);
+    Form1->CheckBox2->setChecked(true);
+    Form1->SpeedButton7->click();
+    EXPECT_EQ(events, (Events{"start g++ first.cpp -o first.exe -finput-charset=cp866", "wait", "wait",
+                              "start strip first.exe", "wait", "start upx first.exe", "wait", "start ./first.exe"}));
+    EXPECT_EQ(Status(), QStringLiteral("first.exe"));
+}
+
+TEST_F(BuildWindowTest, RunFromTheMenusStartsTheProgramCutByTheKind)
+{
+    StartWithDocument(QStringLiteral("first.cpp"), "x", DocumentKind::C);
+    for (const char* item : {"MenuItem41", "MenuItem11"})
+        Form1->MenuItem(QString::fromLatin1(item))->trigger();
+    EXPECT_EQ(events, (Events{"start ./first.c.exe", "start ./first.c.exe"}));
+    EXPECT_EQ(Status(), QStringLiteral("first.c.exe"));
+    EXPECT_FALSE(QFile::exists(TempPath(QStringLiteral("first.cpp")))); // Run saves nothing
+}
+
+TEST_F(BuildWindowTest, HeaderKindStartsAndWritesNothing)
+{
+    StartWithDocument(QStringLiteral("lib.h"), "int f();", DocumentKind::Header);
+    Form1->StatusBar1->showMessage(QStringLiteral("before"));
+    for (QToolButton* button : {Form1->SpeedButton1, Form1->SpeedButton2, Form1->SpeedButton8, Form1->SpeedButton11})
+        button->click();
+    Form1->SpeedButton7->click();
+    EXPECT_EQ(events, (Events{"wait"})); // only the wait of Compile and run
+    EXPECT_EQ(Status(), QStringLiteral("before"));
+    EXPECT_TRUE(QDir(documentFolder.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+TEST_F(BuildWindowTest, DirectCommandsDropFailuresAndBatchCommandsReportThem)
+{
+    StartWithDocument(QStringLiteral("gone/prog.c"), "x", DocumentKind::C);
+    Form1->SpeedButton1->click();
+    Form1->SpeedButton2->click();
+    Form1->SpeedButton7->click();
+    EXPECT_TRUE(errors->messages.isEmpty());
+    EXPECT_EQ(events, (Events{"wait"}));
+    EXPECT_TRUE(Status().isEmpty());
+
+    Form1->SpeedButton8->click();
+    Form1->SpeedButton11->click();
+    ASSERT_EQ(errors->messages.size(), 2);
+    EXPECT_TRUE(errors->messages[0].contains(QStringLiteral("gone"))) << errors->messages[0].toStdString();
+
+    // A compiler that cannot be started: the line stays in the status bar,
+    // no message, nothing else attempted.
+    Form1->State().FilePath = TempPath(QStringLiteral("prog.c")).toStdString();
+    process->failStarts = true;
+    Form1->SpeedButton1->click();
+    EXPECT_EQ(Status(), QStringLiteral("gcc -w prog.c -o prog.exe -finput-charset=cp866"));
+    EXPECT_EQ(errors->messages.size(), 2);
+    Form1->SpeedButton8->click(); // the interpreter cannot be started: reported
+    EXPECT_EQ(errors->messages.size(), 3);
+    EXPECT_TRUE(Form1->SynEdit1->isEnabled());
+}
+
+TEST_F(BuildWindowTest, BatchCommandsWriteTheScriptAndStartItWithoutWaiting)
+{
+    StartWithDocument(QStringLiteral("first.cpp"), "int main() {}", DocumentKind::C);
+    Form1->SpeedButton8->click();
+    Form1->MenuItem(QStringLiteral("MenuItem57"))->trigger();
+    EXPECT_EQ(events, (Events{"start /bin/sh ./compile_run.sh", "start /bin/sh ./run.sh"}));
+    const std::string compileRun = ReadBytes(TempPath(QStringLiteral("compile_run.sh")));
+    EXPECT_NE(compileRun.find("\ngcc -w first.cpp -o first.c.exe -finput-charset=cp866\necho \nstrip first.c.exe\necho\necho\n"),
+              std::string::npos)
+        << compileRun;
+    EXPECT_NE(ReadBytes(TempPath(QStringLiteral("run.sh"))).find("\n./first.c.exe\n"), std::string::npos);
+    EXPECT_EQ(ReadBytes(TempPath(QStringLiteral("first.cpp"))), "int main() {}\r\n");
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+TEST_F(BuildWindowTest, KeepConsoleOpenLinesGoBelowTheCaretLine)
+{
+    const std::vector<std::string> cpp = {"    //остановка закрытия окна", "    char ch;", "    cin >> ch;"};
+    const std::vector<std::string> c = {"    //остановка закрытия окна", "    char ch;", "    scanf(\"%s\",&ch);"};
+    auto join = [](const std::vector<std::string>& lines) {
+        std::string text;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += (i ? "\n" : "") + lines[i];
+        return text;
+    };
+    struct Case {
+        DocumentKind kind;
+        std::string text;
+        int caretLine; // from 0
+        int times;
+        std::vector<std::string> expected;
+    };
+    std::vector<std::string> fiveCpp = {"1", "2", "3"};
+    fiveCpp.insert(fiveCpp.end(), cpp.begin(), cpp.end());
+    fiveCpp.insert(fiveCpp.end(), {"4", "5"});
+    std::vector<std::string> lastC = {"a", "b"};
+    lastC.insert(lastC.end(), c.begin(), c.end());
+    std::vector<std::string> twice = {"1"};
+    twice.insert(twice.end(), cpp.begin(), cpp.end());
+    twice.insert(twice.end(), cpp.begin(), cpp.end());
+    twice.push_back("2");
+    std::vector<std::string> empty = {""};
+    empty.insert(empty.end(), cpp.begin(), cpp.end());
+    const Case cases[] = {
+        {DocumentKind::Cpp, "1\n2\n3\n4\n5", 2, 1, fiveCpp},
+        {DocumentKind::C, "a\nb", 1, 1, lastC},
+        {DocumentKind::Cpp, "1\n2", 0, 2, twice},
+        {DocumentKind::Header, "1\n2", 0, 1, {"1", "2"}},
+        {DocumentKind::Cpp, "", 0, 1, empty},
+    };
+    StartWithDocument(QStringLiteral("a.cpp"), "", DocumentKind::Cpp);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.text);
+        Form1->SelectKind(test.kind);
+        Ui::SetWholeText(Form1->SynEdit1, test.text);
+        Form1->SynEdit1->setCursorPosition(test.caretLine, 0);
+        for (int i = 0; i < test.times; ++i)
+            Form1->MenuItem(QStringLiteral("MenuItem12"))->trigger();
+        EXPECT_EQ(Ui::WholeText(Form1->SynEdit1), join(test.expected));
+        EXPECT_EQ(Ui::CaretLineNumber(Form1->SynEdit1), test.caretLine + 1);
+        EXPECT_FALSE(Form1->SynEdit1->hasSelectedText());
+    }
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+// Runs the real g++ through the real console process (no display, so no
+// window): a CP866 program with Cyrillic text in a folder whose name has a
+// blank and Cyrillic letters.
+TEST_F(BuildWindowTest, RealCompilerBuildsAndRunsACp866ProgramInACyrillicFolder)
+{
+    if (::access("/usr/bin/g++", X_OK) != 0)
+        GTEST_SKIP() << "g++ is not installed";
+    ASSERT_TRUE(QDir(documentFolder.path()).mkdir(QStringLiteral("Мои программы")));
+    const QString folder = documentFolder.path() + QStringLiteral("/Мои программы/");
+    Start();
+    ASSERT_FALSE(Ui::ConsoleProcessComponent::DisplayAvailable());
+    Form1->State().FilePath = (folder + QStringLiteral("привет мир.cpp")).toStdString();
+    Form1->SelectKind(DocumentKind::Cpp);
+    Ui::SetWholeText(Form1->SynEdit1, "#include <iostream>\nusing namespace std;\n\nint main()\n{\n"
+                                      "    cout << \"Привет, мир! Ёлка\" << endl;\n    return 0;\n}");
+
+    Form1->SpeedButton1->click();
+    Form1->ProcessUTF8_1->WaitForEnd(); // strip
+    const QString program = folder + QStringLiteral("привет мир.exe");
+    ASSERT_TRUE(QFile::exists(program)) << Form1->StatusBar1->currentMessage().toStdString();
+    EXPECT_EQ(Form1->StatusBar1->currentMessage(),
+              QStringLiteral("g++ 'привет мир.cpp' -o 'привет мир.exe' -finput-charset=cp866"));
+
+    // The program writes to the editor's own output: catch it in a file.
+    const QString outputPath = documentFolder.path() + QStringLiteral("/output.txt");
+    const int saved = ::dup(STDOUT_FILENO);
+    const int output = ::open(outputPath.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::fflush(stdout);
+    ::dup2(output, STDOUT_FILENO);
+    Form1->SpeedButton2->click();
+    Form1->ProcessUTF8_1->WaitForEnd();
+    ::dup2(saved, STDOUT_FILENO);
+    ::close(saved);
+    ::close(output);
+    EXPECT_EQ(ReadBytes(outputPath), "Привет, мир! Ёлка\n");
+    EXPECT_EQ(Form1->StatusBar1->currentMessage(), QStringLiteral("привет мир.exe"));
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+} // namespace
