@@ -4,6 +4,8 @@
 
 #include "support/UiTestSupport.h"
 
+#include "platform/ConsoleProcess.h"
+#include "ui/ConsoleProcessComponent.h"
 #include "ui/Unit2.h"
 
 #include <QApplication>
@@ -19,8 +21,10 @@
 #include <QToolButton>
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -356,6 +360,42 @@ TEST_F(SettingsWindowTest, TypedTextNotTakenOverIsReplacedAtTheNextActivation)
         EXPECT_EQ(Form2->Edit1->text(), QStringLiteral("/opt/x"));
     });
     EXPECT_EQ(state.DirGCC, "/opt/x");
+}
+
+// Records the command lines instead of starting anything.
+class RecordingProcess : public Platform::ConsoleProcess {
+public:
+    explicit RecordingProcess(std::vector<std::string>& lines) : lines_(lines) {}
+    void SetCommandLine(const std::string& commandLine) override { line_ = commandLine; }
+    std::string CommandLine() const override { return line_; }
+    void Start() override { lines_.push_back(line_); }
+    void WaitForEnd() override {}
+
+private:
+    std::vector<std::string>& lines_;
+    std::string line_;
+};
+
+TEST_F(SettingsWindowTest, NextBuildUsesTheChoiceWithoutSaving)
+{
+    const QString source = TempPath(QStringLiteral("prog.cpp"));
+    TestSupport::WriteBytes(source, "int main() {}\r\n");
+    Start({source});
+    std::vector<std::string> lines;
+    Form1->ProcessUTF8_1->SetImplementation(std::make_unique<RecordingProcess>(lines));
+    auto compile = [&] {
+        lines.clear();
+        Form1->SpeedButton1->click();
+        return lines.empty() ? std::string() : lines.front();
+    };
+
+    ShowSettings([] { QTest::mouseClick(Form2->RadioButton6, Qt::LeftButton); });
+    const std::string builtIn = state.ExeDir + "MinGW" + state.BinSubdir + "g++ ";
+    EXPECT_EQ(compile().rfind(builtIn, 0), 0u) << compile();
+
+    ShowSettings([] { QTest::mouseClick(Form2->RadioButton1, Qt::LeftButton); });
+    EXPECT_EQ(compile().rfind("g++ ", 0), 0u) << compile();
+    EXPECT_FALSE(QFile::exists(IniPath()));
 }
 
 } // namespace
