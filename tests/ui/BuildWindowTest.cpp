@@ -17,7 +17,9 @@
 #include <QToolButton>
 
 #include <fcntl.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <memory>
 #include <string>
@@ -28,6 +30,21 @@ namespace {
 using Routines::DocumentKind;
 using TestSupport::ReadBytes;
 using Events = std::vector<std::string>;
+
+// The lines as each system's build writes them.
+#ifdef _WIN32
+const char* const kCompileRun = "compile_run.bat";
+const char* const kRun = "run.bat";
+std::string Compiled(const std::string& line) { return line; }
+std::string Program(const std::string& exeName) { return exeName; }
+std::string Batch(const std::string& name) { return name; }
+#else
+const char* const kCompileRun = "compile_run.sh";
+const char* const kRun = "run.sh";
+std::string Compiled(const std::string& line) { return line + " -finput-charset=cp866"; }
+std::string Program(const std::string& exeName) { return "./" + exeName; }
+std::string Batch(const std::string& name) { return "/bin/sh ./" + name; }
+#endif
 
 class RecordingProcess : public Platform::ConsoleProcess {
 public:
@@ -71,7 +88,7 @@ TEST_F(BuildWindowTest, CompileSavesShowsTheLineAndAwaitsTheCompilerOnly)
 {
     StartWithDocument(QStringLiteral("prog.c"), "int main() { return 0; }", DocumentKind::C);
     Form1->SpeedButton1->click();
-    const std::string compile = "gcc -w prog.c -o prog.exe -finput-charset=cp866";
+    const std::string compile = Compiled("gcc -w prog.c -o prog.exe");
     EXPECT_EQ(events, (Events{"start " + compile, "wait", "wait", "start strip prog.exe"}));
     EXPECT_EQ(Status(), QString::fromStdString(compile));
     EXPECT_EQ(ReadBytes(TempPath(QStringLiteral("prog.c"))), "int main() { return 0; }\r\n");
@@ -84,8 +101,8 @@ TEST_F(BuildWindowTest, CompileAndRunWaitsForTheLastStepBeforeTheProgram)
     StartWithDocument(QStringLiteral("first.cpp"), "int main() {}", DocumentKind::Cpp);
     Form1->CheckBox2->setChecked(true);
     Form1->SpeedButton7->click();
-    EXPECT_EQ(events, (Events{"start g++ first.cpp -o first.exe -finput-charset=cp866", "wait", "wait",
-                              "start strip first.exe", "wait", "start upx first.exe", "wait", "start ./first.exe"}));
+    EXPECT_EQ(events, (Events{"start " + Compiled("g++ first.cpp -o first.exe"), "wait", "wait", "start strip first.exe",
+                              "wait", "start upx first.exe", "wait", "start " + Program("first.exe")}));
     EXPECT_EQ(Status(), QStringLiteral("first.exe"));
 }
 
@@ -94,7 +111,7 @@ TEST_F(BuildWindowTest, RunFromTheMenusStartsTheProgramCutByTheKind)
     StartWithDocument(QStringLiteral("first.cpp"), "x", DocumentKind::C);
     for (const char* item : {"MenuItem41", "MenuItem11"})
         Form1->MenuItem(QString::fromLatin1(item))->trigger();
-    EXPECT_EQ(events, (Events{"start ./first.c.exe", "start ./first.c.exe"}));
+    EXPECT_EQ(events, (Events{"start " + Program("first.c.exe"), "start " + Program("first.c.exe")}));
     EXPECT_EQ(Status(), QStringLiteral("first.c.exe"));
     EXPECT_FALSE(QFile::exists(TempPath(QStringLiteral("first.cpp")))); // Run saves nothing
 }
@@ -132,7 +149,7 @@ TEST_F(BuildWindowTest, DirectCommandsDropFailuresAndBatchCommandsReportThem)
     Form1->State().FilePath = TempPath(QStringLiteral("prog.c")).toStdString();
     process->failStarts = true;
     Form1->SpeedButton1->click();
-    EXPECT_EQ(Status(), QStringLiteral("gcc -w prog.c -o prog.exe -finput-charset=cp866"));
+    EXPECT_EQ(Status(), QString::fromStdString(Compiled("gcc -w prog.c -o prog.exe")));
     EXPECT_EQ(errors->messages.size(), 2);
     Form1->SpeedButton8->click(); // the interpreter cannot be started: reported
     EXPECT_EQ(errors->messages.size(), 3);
@@ -144,12 +161,20 @@ TEST_F(BuildWindowTest, BatchCommandsWriteTheScriptAndStartItWithoutWaiting)
     StartWithDocument(QStringLiteral("first.cpp"), "int main() {}", DocumentKind::C);
     Form1->SpeedButton8->click();
     Form1->MenuItem(QStringLiteral("MenuItem57"))->trigger();
-    EXPECT_EQ(events, (Events{"start /bin/sh ./compile_run.sh", "start /bin/sh ./run.sh"}));
-    const std::string compileRun = ReadBytes(TempPath(QStringLiteral("compile_run.sh")));
-    EXPECT_NE(compileRun.find("\ngcc -w first.cpp -o first.c.exe -finput-charset=cp866\necho \nstrip first.c.exe\necho\necho\n"),
+    EXPECT_EQ(events, (Events{"start " + Batch(kCompileRun), "start " + Batch(kRun)}));
+#ifdef _WIN32
+    const std::string eol = "\r\n";
+    const std::string blank = "echo. ", empty = "echo.";
+#else
+    const std::string eol = "\n";
+    const std::string blank = "echo ", empty = "echo";
+#endif
+    const std::string compileRun = ReadBytes(TempPath(QString::fromLatin1(kCompileRun)));
+    EXPECT_NE(compileRun.find(eol + Compiled("gcc -w first.cpp -o first.c.exe") + eol + blank + eol + "strip first.c.exe" +
+                              eol + empty + eol + empty + eol),
               std::string::npos)
         << compileRun;
-    EXPECT_NE(ReadBytes(TempPath(QStringLiteral("run.sh"))).find("\n./first.c.exe\n"), std::string::npos);
+    EXPECT_NE(ReadBytes(TempPath(QString::fromLatin1(kRun))).find(eol + Program("first.c.exe") + eol), std::string::npos);
     EXPECT_EQ(ReadBytes(TempPath(QStringLiteral("first.cpp"))), "int main() {}\r\n");
     EXPECT_TRUE(errors->messages.isEmpty());
 }
@@ -204,6 +229,7 @@ TEST_F(BuildWindowTest, KeepConsoleOpenLinesGoBelowTheCaretLine)
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 
+#ifndef _WIN32
 // Runs the real g++ through the real console process (no display, so no
 // window): a CP866 program with Cyrillic text in a folder whose name has a
 // blank and Cyrillic letters.
@@ -242,5 +268,6 @@ TEST_F(BuildWindowTest, RealCompilerBuildsAndRunsACp866ProgramInACyrillicFolder)
     EXPECT_EQ(Form1->StatusBar1->currentMessage(), QStringLiteral("привет мир.exe"));
     EXPECT_TRUE(errors->messages.isEmpty());
 }
+#endif
 
 } // namespace
