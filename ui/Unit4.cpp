@@ -1,6 +1,8 @@
 #include "ui/Unit4.h"
 
+#include "core/Errors.h"
 #include "core/KeywordFile.h"
+#include "platform/FileSystem.h"
 #include "ui/ErrorGuard.h"
 #include "ui/SynCompletion.h"
 #include "ui/Unit1.h"
@@ -152,12 +154,13 @@ void TForm4::FormActivate()
     // or throw away the lines that a failed save kept.
     if (std::exchange(skipActivationAfterReport_, false))
         return;
-    try {
-        ShowLines(ReadStoredLines());
-    } catch (...) {
-        skipActivationAfterReport_ = true;
-        throw;
-    }
+    skipActivationAfterReport_ = true; // until the read has succeeded
+    const std::string path = Routines::KeywordFilePath(state_);
+    if (!Platform::FileExists(path) && !Platform::DirectoryExists(path))
+        throw Routines::IoError("Файл списка ключевых слов \"" + path +
+                                "\" не найден. Добавьте слова и нажмите «Сохранить», чтобы создать его.");
+    ShowLines(ReadStoredLines());
+    skipActivationAfterReport_ = false;
 }
 
 QStringList TForm4::ReadStoredLines() const

@@ -223,7 +223,9 @@ TEST_F(KeywordWindowTest, MissingFileIsReportedOnceAndTheWindowCreatesIt)
     ASSERT_TRUE(errors->messages.isEmpty());
     WithKeywordWindow([this](TForm4* form) {
         ASSERT_EQ(errors->messages.size(), 1);
-        EXPECT_TRUE(errors->messages.first().contains(QStringLiteral("key_ccpp.ini"))) << errors->messages.first().toStdString();
+        const QString report = errors->messages.first();
+        EXPECT_TRUE(report.contains(QStringLiteral("key_ccpp.ini")) && report.contains(QStringLiteral("«Сохранить»")))
+            << report.toStdString();
         // The activation that the closing error box gives back reads nothing.
         QEvent activation(QEvent::WindowActivate);
         QApplication::sendEvent(form, &activation);
