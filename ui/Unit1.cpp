@@ -8,9 +8,11 @@
 #include "ui/ConsoleProcessComponent.h"
 #include "ui/EditorSetup.h"
 #include "ui/ErrorGuard.h"
+#include "ui/HtmlExporter.h"
 #include "ui/Icons.h"
 #include "ui/MenuIconStyle.h"
 #include "ui/SynCompletion.h"
+#include "ui/Unit1Export.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
 #include "ui/Unit5.h"
@@ -102,6 +104,8 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
     BuildPopupMenu();
     BuildDialogs();
     ProcessUTF8_1 = new Ui::ConsoleProcessComponent(state_, this);
+    SynExporterHTML1 = Ui::NewSynExporterHTML1(SynCppSyn1, this);
+    Ui::ConfigureHtmlSaveDialog(SaveDialog_html, SynExporterHTML1->DefaultFilter);
     ConnectHandlers();
 }
 

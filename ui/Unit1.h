@@ -33,6 +33,7 @@
 // | OpenDialog1      | file dialog                    | Open                                           |
 // | SaveDialog1      | file dialog                    | Save, Save As                                  |
 // | SaveDialog_html  | file dialog                    | HTML export                                    |
+// | SynExporterHTML1 | HTML exporter                  | the text as a coloured HTML page               |
 // | ProcessUTF8_1    | console process                | starts tools and programs in a new console     |
 
 #include "core/DocumentKind.h"
@@ -66,6 +67,7 @@ class TForm6;
 
 namespace Ui {
 class ConsoleProcessComponent;
+class HtmlExporter;
 class TSynCompletion;
 }
 
@@ -183,6 +185,7 @@ public:
     QFileDialog* OpenDialog1 = nullptr;
     QFileDialog* SaveDialog1 = nullptr;
     QFileDialog* SaveDialog_html = nullptr;
+    Ui::HtmlExporter* SynExporterHTML1 = nullptr;
     Ui::ConsoleProcessComponent* ProcessUTF8_1 = nullptr;
 
 protected:

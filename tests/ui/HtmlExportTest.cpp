@@ -1,0 +1,282 @@
+// The HTML export of the menu "Сервис": the page that SynExporterHTML1
+// writes for the editor's text, the save dialog SaveDialog_html, and the
+// export's own message when the page cannot be written.
+
+#include "support/UiTestSupport.h"
+
+#include "ui/EditorText.h"
+#include "ui/HtmlExporter.h"
+#include "ui/Unit1Export.h"
+
+#include <Qsci/qscilexercpp.h>
+#include <Qsci/qsciscintilla.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QRegularExpression>
+
+#include <map>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+namespace {
+
+// What the dialog showed when it was answered.
+struct DialogSeen {
+    QString directory;
+    QString proposed;
+    bool shown = false;
+};
+
+class HtmlExportTest : public TestSupport::WindowsFixture {
+protected:
+    void SetUp() override
+    {
+        WindowsFixture::SetUp();
+        Ui::SetExportMessageHook([this](QWidget*, const QString& text) { messages << text; });
+        Start();
+        editor = Form1->SynEdit1;
+    }
+
+    void TearDown() override
+    {
+        Ui::SetExportMessageHook({});
+        WindowsFixture::TearDown();
+    }
+
+    // Runs the menu command, answering the dialog with path (empty: cancel).
+    DialogSeen Export(const QString& path)
+    {
+        DialogSeen seen;
+        QFileDialog* dialog = Form1->SaveDialog_html;
+        TestSupport::WhenDialogShown([&seen, dialog, path](QDialog* shown) {
+            ASSERT_EQ(shown, dialog);
+            seen.shown = true;
+            seen.directory = dialog->directory().absolutePath();
+            // The name field as the pupil sees it (selectedFiles() adds the suffix).
+            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(nameField, nullptr);
+            seen.proposed = nameField->text();
+            if (path.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            nameField->setText(path); // typed, as selectFile leaves a focused field alone
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        Form1->MenuItem(QStringLiteral("MenuItem31"))->trigger();
+        return seen;
+    }
+
+    std::string ExportedPage(const std::string& text)
+    {
+        Ui::SetWholeText(editor, text);
+        const QString path = TempPath(QStringLiteral("page.html"));
+        Export(path);
+        return TestSupport::ReadBytes(path);
+    }
+
+    // The class of every span and the style sheet's rule of every class.
+    static std::map<std::string, std::string> SpanRules(const std::string& page)
+    {
+        std::map<std::string, std::string> rules;
+        const QString html = QString::fromStdString(page);
+        QRegularExpression rule(QStringLiteral("\\.(z\\d+) \\{ ([^}]*)\\}"));
+        for (auto match = rule.globalMatch(html); match.hasNext();) {
+            const auto found = match.next();
+            rules[found.captured(1).toStdString()] = found.captured(2).trimmed().toStdString();
+        }
+        return rules;
+    }
+
+    // The rule of the span that holds the token, with the blanks after it;
+    // empty when the token stands unstyled.
+    static std::string RuleOfToken(const std::string& page, const std::string& escapedToken)
+    {
+        const std::map<std::string, std::string> rules = SpanRules(page);
+        QRegularExpression span(QStringLiteral("<span class=\"(z\\d+)\">") +
+                                QRegularExpression::escape(QString::fromStdString(escapedToken)) +
+                                QStringLiteral("\\s*</span>"));
+        const auto found = span.match(QString::fromStdString(page));
+        if (!found.hasMatch())
+            return {};
+        const auto rule = rules.find(found.captured(1).toStdString());
+        return rule == rules.end() ? "(no rule)" : rule->second;
+    }
+
+    std::string ExpectedRule(int style) const
+    {
+        const QsciLexerCPP* lexer = Form1->SynCppSyn1;
+        std::string rule = "color: " + lexer->color(style).name().toStdString() + ";";
+        if (lexer->font(style).bold())
+            rule += " font-weight: bold;";
+        if (lexer->font(style).italic())
+            rule += " font-style: italic;";
+        return rule;
+    }
+
+    // The page's text as a browser shows it: only spans inside, entities
+    // resolved, line breaks as LF.
+    static std::string ShownText(const std::string& page)
+    {
+        const std::string start = "<pre><font face=\"Courier New\" size=\"3\" color=\"#000000\">";
+        const std::size_t from = page.find(start);
+        const std::size_t to = page.rfind("</font></pre>");
+        if (from == std::string::npos || to == std::string::npos)
+            return "(no text block)";
+        QString inside = QString::fromStdString(page.substr(from + start.size(), to - from - start.size()));
+        inside.remove(QRegularExpression(QStringLiteral("<span class=\"z\\d+\">|</span>")));
+        if (inside.contains(QLatin1Char('<')))
+            return "(markup inside the text)";
+        inside.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        for (const auto& [entity, character] : std::map<QString, QString>{{"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""},
+                                                                          {"&#39;", "'"}, {"&#9216;", "\u2400"}, {"&#65533;", "\uFFFD"}})
+            inside.replace(entity, character);
+        inside.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        return inside.toStdString();
+    }
+
+    QsciScintilla* editor = nullptr;
+    QStringList messages;
+};
+
+TEST_F(HtmlExportTest, PageCarriesTitleFontAndTheHighlightersLooksPerTokenKind)
+{
+    // A colour changed at run time shows that the page follows the editor's
+    // own highlighter, not a copy of its colours.
+    QsciLexerCPP* lexer = Form1->SynCppSyn1;
+    lexer->setColor(QColor(0x12, 0x34, 0x56), QsciLexerCPP::Number);
+    QFont keywordFont = lexer->font(QsciLexerCPP::Keyword);
+    keywordFont.setBold(true);
+    lexer->setFont(keywordFont, QsciLexerCPP::Keyword);
+    QFont commentFont = lexer->font(QsciLexerCPP::Comment);
+    commentFont.setItalic(true);
+    lexer->setFont(commentFont, QsciLexerCPP::Comment);
+    const std::string page = ExportedPage("#include <stdio.h>\n"
+                                          "// note\n"
+                                          "int main() { return 42; } /* block */\n"
+                                          "char* s = \"text\";\n");
+    ASSERT_FALSE(page.empty());
+    EXPECT_EQ(page.rfind("<!DOCTYPE html>\r\n", 0), 0u);
+    EXPECT_NE(page.find("<meta charset=\"UTF-8\">"), std::string::npos);
+    EXPECT_NE(page.find("<title>File_export_html</title>"), std::string::npos);
+    EXPECT_NE(page.find("body { color: #000000; font-family: 'Courier New', monospace; font-size: 13px; }"), std::string::npos);
+    EXPECT_NE(page.find("<font face=\"Courier New\" size=\"3\" color=\"#000000\">"), std::string::npos);
+    EXPECT_EQ(page.find("background"), std::string::npos);
+    EXPECT_EQ(page.find("bgcolor"), std::string::npos);
+
+    EXPECT_EQ(RuleOfToken(page, "#include &lt;stdio.h&gt;"), ExpectedRule(QsciLexerCPP::PreProcessor));
+    EXPECT_EQ(RuleOfToken(page, "// note"), ExpectedRule(QsciLexerCPP::CommentLine));
+    EXPECT_EQ(RuleOfToken(page, "/* block */"), ExpectedRule(QsciLexerCPP::Comment));
+    EXPECT_EQ(RuleOfToken(page, "int"), ExpectedRule(QsciLexerCPP::Keyword));
+    EXPECT_EQ(RuleOfToken(page, "42"), "color: #123456;");
+    EXPECT_NE(ExpectedRule(QsciLexerCPP::Keyword).find("font-weight: bold;"), std::string::npos);
+    EXPECT_NE(ExpectedRule(QsciLexerCPP::Comment).find("font-style: italic;"), std::string::npos);
+    EXPECT_EQ(RuleOfToken(page, "&quot;text&quot;"), ExpectedRule(QsciLexerCPP::DoubleQuotedString));
+    EXPECT_EQ(ShownText(page), "#include <stdio.h>\n// note\nint main() { return 42; } /* block */\nchar* s = \"text\";\n");
+}
+
+TEST_F(HtmlExportTest, HostileTextIsShownAsTextAndRunsNothing)
+{
+    const std::string text = std::string("</pre><script>alert('x')</script>\n") + "a\tb & c\n" +
+                             std::string("nul:") + '\0' + "!\n" + "// Привет, мир \"q\"\r\n" + "bad:\xFF\xC0\x80.";
+    const std::string page = ExportedPage(text);
+    EXPECT_EQ(page.find("<script"), std::string::npos);
+    EXPECT_EQ(page.find('\0'), std::string::npos);
+    EXPECT_EQ(ShownText(page), std::string("</pre><script>alert('x')</script>\na\tb & c\nnul:\u2400!\n"
+                                           "// Привет, мир \"q\"\nbad:\uFFFD\uFFFD\uFFFD."));
+}
+
+TEST_F(HtmlExportTest, AMegabyteLineExportsWhole)
+{
+    std::string line(1 << 20, 'x');
+    for (std::size_t i = 0; i < line.size(); i += 64)
+        line[i] = '<';
+    const std::string page = ExportedPage("int a; // " + line);
+    EXPECT_TRUE(ShownText(page) == "int a; // " + line); // no dump of a megabyte on failure
+}
+
+TEST_F(HtmlExportTest, DialogOpensInFileDirEveryTimeWithTheProposedNameAndFilter)
+{
+    QFileDialog* dialog = Form1->SaveDialog_html;
+    EXPECT_EQ(dialog->defaultSuffix(), QStringLiteral("html"));
+    EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("Документ HTML (*.htm,*.html) (*.htm *.html)")});
+    EXPECT_EQ(Form1->SynExporterHTML1->DefaultFilter, QStringLiteral("Документ HTML (*.htm,*.html)|*.htm;*.html"));
+    EXPECT_EQ(Form1->SynExporterHTML1->objectName(), QStringLiteral("SynExporterHTML1"));
+    EXPECT_EQ(Form1->SynExporterHTML1->Highlighter, Form1->SynCppSyn1);
+
+    // Untitled: FileDir is a lone delimiter, the root folder.
+    DialogSeen seen = Export(QString());
+    EXPECT_TRUE(seen.shown);
+    EXPECT_EQ(seen.directory, QDir::rootPath());
+    EXPECT_EQ(seen.proposed, QStringLiteral("File_export_html"));
+
+    state.FileDir = QDir::toNativeSeparators(documentFolder.path()).toStdString() + state.PathDelim;
+    seen = Export(TempPath(QStringLiteral("first.html")));
+    EXPECT_EQ(seen.directory, documentFolder.path());
+    EXPECT_EQ(seen.proposed, QStringLiteral("File_export_html"));
+
+    state.FileDir = QDir::toNativeSeparators(exeFolder.path()).toStdString() + state.PathDelim;
+    seen = Export(QString());
+    EXPECT_EQ(seen.directory, exeFolder.path());
+    EXPECT_EQ(seen.proposed, QStringLiteral("File_export_html"));
+}
+
+TEST_F(HtmlExportTest, NameWithoutExtensionGetsHtmlAndCancelWritesNothing)
+{
+    Ui::SetWholeText(editor, "int x;");
+    Export(QString());
+    EXPECT_TRUE(QDir(documentFolder.path()).isEmpty());
+
+    Export(TempPath(QStringLiteral("страница")));
+    EXPECT_TRUE(QFile::exists(TempPath(QStringLiteral("страница.html"))));
+    Export(TempPath(QStringLiteral("old.htm")));
+    EXPECT_TRUE(QFile::exists(TempPath(QStringLiteral("old.htm"))));
+
+    // A second export replaces the page's content.
+    TestSupport::WriteBytes(TempPath(QStringLiteral("old.htm")), std::string(100000, 'z'));
+    Export(TempPath(QStringLiteral("old.htm")));
+    EXPECT_TRUE(TestSupport::ReadBytes(TempPath(QStringLiteral("old.htm"))) == Form1->SynExporterHTML1->Buffer());
+    EXPECT_EQ(QDir(documentFolder.path()).entryList(QDir::Files).size(), 2);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+TEST_F(HtmlExportTest, FailedWriteShowsTheExportMessageOnceAndTheProgramGoesOn)
+{
+    Ui::SetWholeText(editor, "int x;");
+    Export(TempPath(QStringLiteral("нет папки/page.html")));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Ошибка при сохранении файла")});
+
+    TestSupport::WriteBytes(TempPath(QStringLiteral("file")), "x"); // a file where the page's folder would be
+    Export(TempPath(QStringLiteral("file/page.html")));
+    EXPECT_EQ(messages.size(), 2);
+    EXPECT_TRUE(errors->messages.isEmpty()); // not the standard error box
+
+    // The program goes on: the next export works.
+    Export(TempPath(QStringLiteral("ok.html")));
+    EXPECT_TRUE(QFile::exists(TempPath(QStringLiteral("ok.html"))));
+    EXPECT_EQ(messages.size(), 2);
+}
+
+TEST_F(HtmlExportTest, ReadOnlyFolderShowsTheExportMessageOnce)
+{
+#ifndef _WIN32
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes into read-only folders";
+#endif
+    const QString folder = documentFolder.path() + QStringLiteral("/закрыта");
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    Export(QDir::toNativeSeparators(folder + QStringLiteral("/page.html")));
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(messages, QStringList{QStringLiteral("Ошибка при сохранении файла")});
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/page.html")));
+}
+
+} // namespace
