@@ -151,8 +151,9 @@ HtmlExporter::HtmlExporter(QObject* parent)
 
 void HtmlExporter::ExportAll(QsciScintilla* editor)
 {
-    // The editor styles lazily, only what has been shown: style it all first.
-    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, 0UL, -1L);
+    // The editor styles lazily, only what has been shown: style the rest.
+    const long styledUpTo = editor->SendScintilla(QsciScintilla::SCI_GETENDSTYLED);
+    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, static_cast<unsigned long>(styledUpTo), -1L);
     const long length = editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
     std::string styled(2 * static_cast<std::size_t>(length) + 2, '\0');
     editor->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, 0L, length, styled.data());
