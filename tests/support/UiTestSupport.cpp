@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QTimer>
 
 namespace TestSupport {
@@ -60,7 +62,13 @@ void AnswerFileDialog(QFileDialog* dialog, const QString& path)
             dialog->reject();
             return;
         }
-        dialog->selectFile(path);
+        // selectFile leaves a focused name field alone (a second showing),
+        // so the field is filled as a pupil would type it.
+        const QFileInfo file(path);
+        dialog->setDirectory(file.absolutePath());
+        dialog->selectFile(file.fileName());
+        if (auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            nameField->setText(file.fileName());
         static_cast<QDialog*>(dialog)->accept();
     });
 }

@@ -16,10 +16,6 @@
 #include <QLabel>
 #include <QRadioButton>
 
-#ifndef _WIN32
-#include <unistd.h>
-#endif
-
 namespace {
 
 using TestSupport::WindowsFixture;
@@ -134,7 +130,10 @@ TEST_P(StartupSettingsTest, ReadsGccIni)
     if (c.gccIni != nullptr)
         WriteBesideExe(QStringLiteral("gcc.ini"), c.gccIni);
     Start();
-    EXPECT_EQ(state.DirGCC, c.dirGcc);
+    std::string dirGcc = c.dirGcc;
+    if (dirGcc.rfind("<ExeDir>", 0) == 0)
+        dirGcc = ExeDir().toStdString() + dirGcc.substr(8);
+    EXPECT_EQ(state.DirGCC, dirGcc);
     EXPECT_EQ(state.ToolchainMode, c.mode);
     EXPECT_TRUE(errors->messages.isEmpty());
 }
@@ -149,8 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"Negative", "[System]\nDirGCC=D:\\Edu\\MinGW\nactiv_compil=-5\n", "D:\\Edu\\MinGW", -5},
         SettingsCase{"Beyond64Bits", "[System]\ractiv_compil=99999999999999999999\r", "", 1},
         SettingsCase{"Large64Bit", "[System]\nactiv_compil=9000000000\n", "", 9000000000LL},
-        SettingsCase{"CaseAndBlanks", "\xEF\xBB\xBF; comment\r\n[system]\r\n  dirgcc = \"C:\\Program Files\\MinGW\" \r\nACTIV_COMPIL = 2\r\n",
-                     "C:\\Program Files\\MinGW", 2},
+        SettingsCase{"CaseAndBlanks", "\xEF\xBB\xBF; comment\r\n[system]\r\n  dirgcc = \"C:\\Program Files\\MinGW\" \r\nACTIV_COMPIL = 3\r\n",
+                     "C:\\Program Files\\MinGW", 3},
+        // The built-in toolchain is found again beside the program, whatever the file says.
+        SettingsCase{"BuiltIn", "[System]\r\nDirGCC=D:\\Old\\MinGW\r\nactiv_compil=2\r\n", "<ExeDir>MinGW", 2},
         SettingsCase{"OtherSectionOnly", "[Other]\r\nDirGCC=x\r\nactiv_compil=2\r\n", "", 1},
         SettingsCase{"Binary", "\x01\x02[\xff\xfe\x00=\x80\n", "", 1}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -185,16 +186,16 @@ TEST_F(StartupTest, HugeAndBinaryFilesBesideTheExecutableDoNotStopStartUp)
 TEST_F(StartupTest, UnreadableSettingsFileGivesOneErrorBoxAndStartUpGoesOn)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "file permissions are tested on Linux";
+    GTEST_SKIP() << "an unreadable file is made with a Linux-only device";
 #else
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root reads every file, so no file is unreadable here";
-    WriteBesideExe(QStringLiteral("gcc.ini"), "[System]\r\nactiv_compil=2\r\n");
-    QFile::setPermissions(ExeDir() + QStringLiteral("gcc.ini"), QFileDevice::Permissions());
+    // Reading the start of a process's memory file fails with an I/O error,
+    // for every user, root included.
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), ExeDir() + QStringLiteral("gcc.ini")));
     Start();
     EXPECT_EQ(errors->messages.size(), 1);
     EXPECT_TRUE(errors->messages.value(0).contains(QStringLiteral("gcc.ini")));
     EXPECT_EQ(state.ToolchainMode, 0);
+    EXPECT_EQ(Form1->Label1->text(), QStringLiteral("  [Версия 0.28.1]  ")); // steps before the failure are done
     EXPECT_NE(Form2, nullptr);
     EXPECT_NE(Form4, nullptr);
 #endif
