@@ -32,9 +32,12 @@ namespace {
 constexpr int kTerminalStartGraceMs = 5000;
 
 // The shell run inside the terminal: $1 is the FIFO, $2 the command line.
-// The command gets no copy of the FIFO, so a program it leaves running in
-// the background does not hold the wait.
-constexpr const char* kTerminalShell = "[ -p \"$1\" ] && exec 9<>\"$1\"; /bin/sh -c \"$2\" 9>&-";
+// Once it holds the FIFO open it removes it with its folder, so nothing is
+// left behind even when the editor is killed. The command gets no copy of
+// the FIFO, so a program it leaves running in the background does not hold
+// the wait.
+constexpr const char* kTerminalShell =
+    "[ -p \"$1\" ] && exec 9<>\"$1\" && rm -f \"$1\" && rmdir \"${1%/*}\" 2>/dev/null; /bin/sh -c \"$2\" 9>&-";
 
 struct Terminal {
     const char* name;
