@@ -4,6 +4,7 @@
 #ifndef _WIN32
 #include "platform/ConsoleProcess.h"
 
+#include "core/CommandLines.h"
 #include "core/Errors.h"
 #include "core/Quoting.h"
 
@@ -108,6 +109,22 @@ TEST_F(BuildConsoleProcessTest, ProgramFolderIsSearchedBeforePath)
     std::string text;
     std::getline(in, text);
     EXPECT_EQ(text, "program a b");
+}
+
+TEST_F(BuildConsoleProcessTest, HostileSourceNameRunsNoSecondCommand)
+{
+    WriteScript(root / "program" / "gcc", "#!/bin/sh\nfor a; do printf '[%s]' \"$a\"; done > args\n");
+    auto process = Process(false);
+    const std::string name = "x;touch pwned;'$(touch pwned2)&%P%.c";
+    process->SetCommandLine(Routines::CompileLine("", Routines::DocumentKind::C, name, "x", Routines::CommandSyntax::PosixShell));
+    process->Start();
+    process->WaitForEnd();
+    EXPECT_FALSE(fs::exists(root / "work dir" / "pwned"));
+    EXPECT_FALSE(fs::exists(root / "work dir" / "pwned2"));
+    std::ifstream in(root / "work dir" / "args");
+    std::string text;
+    std::getline(in, text);
+    EXPECT_EQ(text, "[-w][" + name + "][-o][x.exe][-finput-charset=cp866]");
 }
 
 TEST_F(BuildConsoleProcessTest, TerminalThatRunsTheCommandIsAwaited)
