@@ -1,10 +1,104 @@
 // TForm1: the document commands (open, save, new, sample, code-page re-read).
 #include "ui/Unit1.h"
 
+#include "core/Document.h"
+#include "core/PathRules.h"
+#include "core/Templates.h"
 #include "platform/FileSystem.h"
+#include "ui/ChangeBar.h"
 #include "ui/EditorText.h"
 
 #include <Qsci/qsciscintilla.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+
+QString Utf8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::string Utf8(const QString& text)
+{
+    return text.toUtf8().toStdString();
+}
+
+std::string EditorEol(QsciScintilla* editor)
+{
+    switch (editor->eolMode()) {
+    case QsciScintilla::EolWindows: return "\r\n";
+    case QsciScintilla::EolMac: return "\r";
+    default: return "\n";
+    }
+}
+
+// The dialogs' filters per document kind. Qt takes the patterns from the
+// parentheses at the end of each entry and, with the details hidden, shows
+// the rest: "СИ" and "Все(*.*)" as the pupil knows them.
+QStringList OpenFilters(Routines::DocumentKind kind)
+{
+    switch (kind) {
+    case Routines::DocumentKind::C: return {QStringLiteral("СИ (*.c)"), QStringLiteral("Все(*.*) (*.*)")};
+    case Routines::DocumentKind::Header: return {QStringLiteral("h (*.h)"), QStringLiteral("Все(*.*) (*.*)")};
+    case Routines::DocumentKind::Cpp: break;
+    }
+    return {QStringLiteral("С++ (*.cpp)"), QStringLiteral("Все(*.*) (*.*)")};
+}
+
+QStringList SaveFilters(Routines::DocumentKind kind)
+{
+    switch (kind) {
+    case Routines::DocumentKind::C: return {QStringLiteral("c (*.c)")};
+    case Routines::DocumentKind::Header: return {QStringLiteral("h (*.h)")};
+    case Routines::DocumentKind::Cpp: break;
+    }
+    return {QStringLiteral("cpp (*.cpp)")};
+}
+
+void SetFilters(QFileDialog* dialog, const QStringList& filters)
+{
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.first());
+}
+
+// Shows the dialog; the chosen path in the system's form, or empty when the
+// pupil cancels.
+std::string AskPath(QFileDialog* dialog)
+{
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return Utf8(QDir::toNativeSeparators(dialog->selectedFiles().first()));
+}
+
+// Writes the editor to path, which becomes FilePath. The document keeps its
+// old name when the new one cannot be written.
+void SaveTo(TForm1& form, const std::string& path)
+{
+    Routines::ProgramState& state = form.State();
+    const std::string previous = state.FilePath;
+    state.FilePath = path;
+    try {
+        Routines::SaveDocument(state, Ui::WholeText(form.SynEdit1));
+    } catch (...) {
+        state.FilePath = previous;
+        throw;
+    }
+    Ui::MarkModifiedLinesSaved(form.SynEdit1);
+}
+
+// Replaces the editor's text by the current file read afresh in codePage;
+// nothing else changes.
+void ReReadDocument(TForm1& form, Routines::CodePage codePage)
+{
+    form.SynEdit1->clear();
+    Ui::SetWholeText(form.SynEdit1, Routines::LoadDocumentText(form.State().FilePath, EditorEol(form.SynEdit1), codePage));
+}
+
+} // namespace
 
 void TForm1::OpenFile()
 {
@@ -15,14 +109,86 @@ void TForm1::OpenFile()
     else if (state_.FileExt == ".h")
         SelectKind(Routines::DocumentKind::Header);
     SynEdit1->clear();
-    Ui::SetWholeText(SynEdit1, Platform::ReadWholeFile(state_.FilePath));
-    setWindowTitle(QString::fromStdString(state_.FilePath));
+    Ui::SetWholeText(SynEdit1, Routines::LoadDocumentText(state_.FilePath, EditorEol(SynEdit1)));
+    setWindowTitle(Utf8(state_.FilePath));
+    const std::string folder = Routines::ExtractFileDir(state_.FilePath);
+    if (!folder.empty())
+        Platform::ChangeCurrentDirectory(folder);
 }
 
-void TForm1::SpeedButton10Click() {}
-void TForm1::SpeedButton5Click() {}
-void TForm1::SpeedButton6Click() {}
-void TForm1::SpeedButton4Click() {}
-void TForm1::SpeedButton3Click() {}
-void TForm1::Button4Click() {}
-void TForm1::Button1Click() {}
+void TForm1::SpeedButton10Click()
+{
+    SelectKind(Routines::DocumentKind::Cpp);
+    const std::string samplePath = Routines::SamplePath(state_);
+    if (!Platform::FileExists(samplePath)) {
+        Platform::ChangeCurrentDirectory(state_.ExeDir);
+        state_.FilePath = samplePath;
+        state_.FileDir = state_.ExeDir;
+        Routines::WriteSample(state_);
+    } else {
+        state_.FilePath = samplePath;
+        state_.FileDir = state_.ExeDir;
+    }
+    const std::string text = Routines::LoadDocumentText(state_.FilePath, EditorEol(SynEdit1));
+    SynEdit1->clear();
+    Ui::SetWholeText(SynEdit1, text);
+    setWindowTitle(Utf8(state_.FilePath));
+}
+
+void TForm1::SpeedButton5Click()
+{
+    if (!Routines::IsBuildPlatform(state_))
+        return;
+    Routines::LineList lines;
+    switch (CurrentKind()) {
+    case Routines::DocumentKind::C: Routines::InsertCTemplate(lines); break;
+    case Routines::DocumentKind::Cpp: Routines::InsertCppTemplate(lines); break;
+    case Routines::DocumentKind::Header: return;
+    }
+    Ui::SetWholeText(SynEdit1, Routines::JoinLines(lines, EditorEol(SynEdit1)));
+}
+
+void TForm1::SpeedButton6Click()
+{
+    SetFilters(OpenDialog1, OpenFilters(CurrentKind()));
+    const std::string path = AskPath(OpenDialog1);
+    if (path.empty())
+        return;
+    state_.FilePath = path;
+    state_.FileExt = Routines::ExtractFileExt(path);
+    OpenFile();
+}
+
+void TForm1::SpeedButton4Click()
+{
+    SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
+    if (!state_.FilePath.empty()) {
+        SaveTo(*this, state_.FilePath);
+        return;
+    }
+    const std::string path = AskPath(SaveDialog1);
+    if (path.empty())
+        return;
+    SaveTo(*this, path);
+    setWindowTitle(Utf8(state_.FilePath));
+}
+
+void TForm1::SpeedButton3Click()
+{
+    SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
+    const std::string path = AskPath(SaveDialog1);
+    if (path.empty())
+        return;
+    SaveTo(*this, path);
+    setWindowTitle(Utf8(state_.FilePath));
+}
+
+void TForm1::Button4Click()
+{
+    ReReadDocument(*this, Routines::CodePage::Cp866);
+}
+
+void TForm1::Button1Click()
+{
+    ReReadDocument(*this, Routines::CodePage::Cp1251);
+}
