@@ -2,6 +2,9 @@
 # The cross-build toolchain ships a CMake package; Debian's package ships none,
 # so there the headers and the library are looked up by hand.
 find_package(QScintilla CONFIG QUIET)
+if(TARGET QScintilla::qscintilla2_qt6 AND NOT TARGET QScintilla::QScintilla)
+  add_library(QScintilla::QScintilla ALIAS QScintilla::qscintilla2_qt6)
+endif()
 if(TARGET QScintilla::QScintilla)
   return()
 endif()

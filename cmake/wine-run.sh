@@ -1,0 +1,67 @@
+#!/bin/sh
+# Runs a Windows program under Wine: the emulator CTest uses for every test
+# of the Windows build, and the way the scripts start zevra.exe.
+#   cmake/wine-run.sh PROGRAM.exe [ARGUMENTS...]
+#   cmake/wine-run.sh --prepare      only make the prefix and the locale
+#
+# Wine runs in a private prefix (ZEVRA_WINEPREFIX, by default
+# ~/.cache/zevra/wine), made on first use. Wine hands no QT_* variable of
+# Linux to the program, so the two Qt needs in every run live in the prefix's
+# user environment: the font folder of the offscreen platform and Qt's
+# messages on stderr. The window tests choose the offscreen platform
+# themselves; zevra.exe gets the real windows platform.
+#
+# Wine plays a Russian Windows (OEM code page 866 for cmd.exe and the batch
+# files, 1251 for ANSI), which it takes from the Linux locale ru_RU.UTF-8;
+# where the system lacks that locale, it is compiled once into the cache.
+set -eu
+
+cache="${XDG_CACHE_HOME:-$HOME/.cache}/zevra"
+: "${ZEVRA_WINEPREFIX:=$cache/wine}"
+export WINEPREFIX="$ZEVRA_WINEPREFIX"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64
+export LC_ALL=ru_RU.UTF-8
+if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
+  export LOCPATH="$cache/locale"
+fi
+
+ready() {
+  [ -e "$WINEPREFIX/.zevra-ready" ] && { [ -z "${LOCPATH:-}" ] || [ -e "$LOCPATH/ru_RU.UTF-8/LC_CTYPE" ]; }
+}
+
+if ! ready; then
+  mkdir -p "$cache" "$(dirname "$WINEPREFIX")"
+  # Tests start in parallel: one of them prepares, the others wait for it.
+  (
+    flock 9
+    if [ -n "${LOCPATH:-}" ] && [ ! -e "$LOCPATH/ru_RU.UTF-8/LC_CTYPE" ]; then
+      mkdir -p "$LOCPATH"
+      if ! localedef -i ru_RU -f UTF-8 "$LOCPATH/ru_RU.UTF-8.partial" >/dev/null 2>&1; then
+        echo "wine-run.sh: cannot make the locale ru_RU.UTF-8 (install the package locales)" >&2
+        exit 1
+      fi
+      mv "$LOCPATH/ru_RU.UTF-8.partial" "$LOCPATH/ru_RU.UTF-8"
+    fi
+    if [ ! -e "$WINEPREFIX/.zevra-ready" ]; then
+      echo "wine-run.sh: preparing the Wine prefix $WINEPREFIX (once, about half a minute)" >&2
+      wineboot --init </dev/null >/dev/null 2>&1
+      wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
+        /d 'Z:\usr\share\fonts\truetype\dejavu' /f </dev/null >/dev/null 2>&1
+      wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f </dev/null >/dev/null 2>&1
+      wineserver -w
+      touch "$WINEPREFIX/.zevra-ready"
+    fi
+  ) 9>"$cache/wine-run.lock"
+fi
+
+[ "${1:-}" = --prepare ] && exit 0
+
+# A wine started by a test would start the wineserver with the test's output
+# pipes, and CTest would wait for them until the server ends; start it here
+# without them (it ends by itself a few seconds after the last program, and
+# does nothing when one already runs).
+wineserver </dev/null >/dev/null 2>&1 || true
+
+exec wine "$@"

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The Windows check: installs what is missing, cross-builds the whole program
+# and its tests with MinGW-w64 (the Qt for MinGW is unpacked on first use),
+# makes the portable folder, and runs the whole test suite under Wine.
+# A second run rebuilds only what changed. Exits non-zero on any failure.
+#   scripts/windows-test.sh [CTEST ARGUMENTS...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+started=$SECONDS
+scripts/install-deps.sh test windows
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$(nproc)"
+cmake --build --preset windows-portable -j "$(nproc)"
+
+# The Wine prefix that cmake/wine-run.sh uses, made before the tests start in
+# parallel; one persistent server for the whole run, without our output pipes.
+export ZEVRA_WINEPREFIX="${ZEVRA_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/zevra/wine}"
+cmake/wine-run.sh --prepare
+stop_wineserver() { WINEPREFIX="$ZEVRA_WINEPREFIX" wineserver -k >/dev/null 2>&1 || true; }
+trap stop_wineserver EXIT
+WINEPREFIX="$ZEVRA_WINEPREFIX" wineserver -p </dev/null >/dev/null 2>&1
+
+ctest --preset windows -j "$(nproc)" "$@"
+echo "Windows build and tests under Wine: $((SECONDS - started)) s"
