@@ -1,6 +1,7 @@
 #include "ui/EditorText.h"
 
 #include "core/Errors.h"
+#include "ui/ChangeBar.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -10,6 +11,13 @@ namespace {
 long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
 {
     return editor->SendScintilla(message, wParam, lParam);
+}
+
+// Messages whose last parameter is a buffer; pointers never pass through a
+// long, which has 32 bits on 64-bit Windows.
+long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam, const char* buffer)
+{
+    return editor->SendScintilla(message, wParam, static_cast<void*>(const_cast<char*>(buffer)));
 }
 
 std::string LineBreak(QsciScintilla* editor)
@@ -49,7 +57,7 @@ std::string WholeText(QsciScintilla* editor)
 {
     const long length = Send(editor, QsciScintilla::SCI_GETLENGTH);
     std::string text(static_cast<std::size_t>(length) + 1, '\0');
-    Send(editor, QsciScintilla::SCI_GETTEXT, static_cast<unsigned long>(length + 1), reinterpret_cast<long>(text.data()));
+    Send(editor, QsciScintilla::SCI_GETTEXT, static_cast<unsigned long>(length + 1), text.data());
     text.resize(static_cast<std::size_t>(length));
     return text;
 }
@@ -57,9 +65,10 @@ std::string WholeText(QsciScintilla* editor)
 void SetWholeText(QsciScintilla* editor, const std::string& utf8)
 {
     Send(editor, QsciScintilla::SCI_CLEARALL);
-    Send(editor, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), reinterpret_cast<long>(utf8.data()));
+    Send(editor, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
     Send(editor, QsciScintilla::SCI_GOTOPOS, 0);
     Send(editor, QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    ResetEditTracking(editor);
 }
 
 int LineListCount(QsciScintilla* editor)
@@ -103,7 +112,7 @@ void InsertLinesAt(QsciScintilla* editor, int index, const std::vector<std::stri
     const std::vector<VirtualEnd> virtualEnds = VirtualEndsAt(editor, position);
     Send(editor, QsciScintilla::SCI_SETTARGETSTART, static_cast<unsigned long>(position));
     Send(editor, QsciScintilla::SCI_SETTARGETEND, static_cast<unsigned long>(position));
-    Send(editor, QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(block.size()), reinterpret_cast<long>(block.data()));
+    Send(editor, QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(block.size()), block.data());
     for (const VirtualEnd& end : virtualEnds) {
         Send(editor, end.isCaret ? QsciScintilla::SCI_SETSELECTIONNCARET : QsciScintilla::SCI_SETSELECTIONNANCHOR,
              end.selection, position);
@@ -116,7 +125,7 @@ void AppendLine(QsciScintilla* editor, const std::string& line)
 {
     if (Send(editor, QsciScintilla::SCI_GETLENGTH) == 0) {
         const long caret = Send(editor, QsciScintilla::SCI_GETCURRENTPOS);
-        Send(editor, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(line.size()), reinterpret_cast<long>(line.data()));
+        Send(editor, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(line.size()), line.data());
         Send(editor, QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(caret));
         return;
     }

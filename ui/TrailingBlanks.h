@@ -1,0 +1,48 @@
+#pragma once
+// Removes the trailing blanks of the lines the pupil edits. A line keeps its
+// blanks while the caret is on it (so that "int " can become "int x"), and
+// loses them once the caret has left it. Only the edited lines are looked
+// at, so a large document costs nothing per keystroke.
+
+#include <QObject>
+
+#include <vector>
+
+class QsciScintilla;
+
+namespace Ui {
+
+class TrailingBlanks : public QObject {
+    Q_OBJECT
+public:
+    explicit TrailingBlanks(QsciScintilla* editor);
+
+    // Trims the pending lines that the caret is not on; runs on its own
+    // after edits, caret moves and mouse clicks, and may be called directly.
+    void TrimLinesLeft();
+
+    // Drops the pending lines (the whole text was replaced).
+    void Forget() { pending_.clear(); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct LineRange {
+        long first;
+        long last;
+    };
+
+    void OnModified(int position, int modificationType, int linesAdded);
+    void ShiftPendingLines(long line, int linesAdded);
+    void AddPending(long first, long last);
+    void ScheduleTrim();
+    void TrimLine(long line, bool& grouped);
+
+    QsciScintilla* editor_;
+    std::vector<LineRange> pending_;
+    bool trimming_ = false;
+    bool scheduled_ = false;
+};
+
+} // namespace Ui
