@@ -145,7 +145,11 @@ void TForm1::SpeedButton5Click()
     case Routines::DocumentKind::Cpp: Routines::InsertCppTemplate(lines); break;
     case Routines::DocumentKind::Header: return;
     }
-    Ui::SetWholeText(SynEdit1, Routines::JoinLines(lines, EditorEol(SynEdit1)));
+    // One edit over the whole text, so that Undo brings the old text back.
+    const std::string text = Routines::JoinLines(lines, EditorEol(SynEdit1));
+    SynEdit1->SendScintilla(QsciScintilla::SCI_TARGETWHOLEDOCUMENT);
+    SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.c_str());
+    SynEdit1->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0UL);
 }
 
 void TForm1::SpeedButton6Click()

@@ -5,6 +5,7 @@
 #include "support/UiTestSupport.h"
 
 #include "core/Templates.h"
+#include "ui/ChangeBar.h"
 #include "ui/EditorText.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -114,6 +115,21 @@ TEST_F(DocumentsTest, CyrillicCp866FileOpensAndSavesByteExact)
     EXPECT_TRUE(errors->messages.isEmpty());
     EXPECT_EQ(ReadBytes(path), bytes);
     EXPECT_EQ(Form1->SaveDialog1->nameFilters(), QStringList{QStringLiteral("cpp (*.cpp)")}); // set without a dialog
+}
+
+TEST_F(DocumentsTest, OpenStartsAFreshChangeBarAndSaveTurnsEditedLinesGreen)
+{
+    const QString path = InFolder(QStringLiteral("bar.cpp"));
+    WriteBytes(path, "a\r\nb\r\nc\r\n");
+    Open(path);
+    EXPECT_FALSE(Ui::IsLineModified(editor, 0));
+    editor->insertAt(QStringLiteral("x"), 1, 0);
+    EXPECT_TRUE(Ui::IsLineModified(editor, 1));
+    Form1->SpeedButton4->click();
+    EXPECT_EQ(ReadBytes(path), "a\r\nxb\r\nc\r\n");
+    EXPECT_TRUE(Ui::IsLineSaved(editor, 1));
+    EXPECT_FALSE(Ui::IsLineModified(editor, 1));
+    EXPECT_FALSE(Ui::IsLineSaved(editor, 0));
 }
 
 TEST_F(DocumentsTest, KindFollowsTheExactExtensionOnly)
@@ -285,8 +301,11 @@ TEST_F(DocumentsTest, NewPutsTheTemplateOfTheKindAndKeepsTheDocument)
     EXPECT_EQ(state.FilePath, path.toStdString());
     EXPECT_EQ(Form1->windowTitle(), path);
 
+    Form1->MenuItem1Click(); // the template replaced the text as one edit
+    EXPECT_EQ(Text(), Lines(Routines::CTemplateLines()));
+
     Form1->SpeedButton4->click(); // Save then overwrites the open file
-    EXPECT_EQ(ReadBytes(path).substr(0, 14), "//\x98\xA0\xA1\xAB\xAE\xAD C++\r\n");
+    EXPECT_EQ(ReadBytes(path).substr(0, 12), "//\x98\xA0\xA1\xAB\xAE\xAD C\r\n");
 }
 
 TEST_F(DocumentsTest, SampleIsCreatedOnceBesideTheExecutableAndLoadedAfterwards)
