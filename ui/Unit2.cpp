@@ -14,6 +14,8 @@
 #include <QRadioButton>
 #include <qdrawutil.h>
 
+#include <algorithm>
+
 namespace {
 
 // A panel with a lowered outer and a raised inner bevel, one pixel each.
@@ -50,6 +52,16 @@ Widget* Place(Widget* widget, const char* name, int left, int top, int width, in
     return widget;
 }
 
+// Labels and radio buttons size themselves to their caption, from the
+// designed size up: a caption wider in the local font is not cut off.
+template <class Widget>
+Widget* FitToCaption(Widget* widget)
+{
+    const int width = std::max(widget->width(), widget->sizeHint().width());
+    widget->resize(width, widget->height());
+    return widget;
+}
+
 QLabel* HeadingLabel(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                      int height)
 {
@@ -58,13 +70,13 @@ QLabel* HeadingLabel(QWidget* parent, const char* name, const QString& caption, 
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::blue);
     label->setPalette(palette);
-    return label;
+    return FitToCaption(label);
 }
 
 QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                     int height)
 {
-    return Place(new QRadioButton(caption, parent), name, left, top, width, height);
+    return FitToCaption(Place(new QRadioButton(caption, parent), name, left, top, width, height));
 }
 
 // Enter in Edit1 must not press a button: the window has no default button.
@@ -93,6 +105,17 @@ TForm2::TForm2(Routines::ProgramState& state, QWidget* parent)
     MakeFixedFrame(442, 313);
     CreateControls();
     ConnectHandlers();
+}
+
+// Every showing opens centred on the main window, wherever that window is.
+void TForm2::showEvent(QShowEvent* event)
+{
+    if (QWidget* owner = parentWidget()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(owner->window()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    Ui::ActivatingDialog::showEvent(event);
 }
 
 void TForm2::CreateControls()

@@ -63,6 +63,9 @@ public:
     QPushButton* Button1 = nullptr;
     QFileDialog* SelectDirectoryDialog1 = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void CreateControls();
     void ConnectHandlers();

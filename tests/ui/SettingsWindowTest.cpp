@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -247,7 +248,12 @@ TEST_F(SettingsWindowTest, LayoutCaptionsAndFonts)
     for (const Placement& p : placements) {
         auto* widget = Form2->findChild<QWidget*>(QString::fromLatin1(p.name));
         ASSERT_NE(widget, nullptr) << p.name;
-        EXPECT_EQ(widget->geometry(), p.geometry) << p.name;
+        // Labels and radio buttons grow to the right when the local font
+        // needs more room for the caption; everything else is as designed.
+        QRect expected = p.geometry;
+        if (qobject_cast<QLabel*>(widget) || qobject_cast<QRadioButton*>(widget))
+            expected.setWidth(std::max(expected.width(), widget->sizeHint().width()));
+        EXPECT_EQ(widget->geometry(), expected) << p.name;
         QString caption;
         if (auto* label = qobject_cast<QLabel*>(widget))
             caption = label->text();
@@ -284,9 +290,13 @@ TEST_F(SettingsWindowTest, ShownCentredOnTheMainWindow)
     Form1->setGeometry(100, 80, 1000, 700);
     Form1->show();
     QPoint centre;
-    ShowSettings([&] { centre = Form2->geometry().center(); });
-    const QPoint mainCentre = Form1->geometry().center();
-    EXPECT_LE((centre - mainCentre).manhattanLength(), 40) << centre.x() << "," << centre.y();
+    ShowSettings([&] { centre = Form2->frameGeometry().center(); });
+    const QPoint mainCentre = Form1->frameGeometry().center();
+    EXPECT_LE((centre - mainCentre).manhattanLength(), 2) << centre.x() << "," << centre.y();
+
+    Form1->move(300, 150); // the next showing follows the main window
+    ShowSettings([&] { centre = Form2->frameGeometry().center(); });
+    EXPECT_LE((centre - Form1->frameGeometry().center()).manhattanLength(), 2) << centre.x() << "," << centre.y();
 }
 
 TEST_F(SettingsWindowTest, ChosenFolderIsShownNativeAndSavedWithMode3)
