@@ -72,8 +72,9 @@ TEST(GccIniWriteTest, DamagedFilesNeverLoseTheirReadableParts)
         EXPECT_EQ(after.Value("System", "DirGCC"), "d");
         for (const auto& section : before.Sections()) {
             for (const auto& line : section.lines) {
-                if (line.isKey && section.hasHeader && !Routines::EqualsIgnoringAsciiCase(section.name, "System"))
+                if (line.isKey && section.hasHeader && !Routines::EqualsIgnoringAsciiCase(section.name, "System")) {
                     EXPECT_EQ(after.Value(section.name, line.key), before.Value(section.name, line.key));
+                }
             }
         }
     }
