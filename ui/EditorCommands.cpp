@@ -149,7 +149,7 @@ void BreakLineCaretStaying(QsciScintilla* editor)
 {
     const Place caret = CaretPlace(editor);
     const std::string eol = LineBreak(editor);
-    Send(editor, QsciScintilla::SCI_INSERTTEXT, U(caret.position), reinterpret_cast<long>(eol.c_str()));
+    editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, U(caret.position), eol.c_str());
     Select(editor, caret, caret);
 }
 

@@ -87,7 +87,7 @@ void SmartTab(QsciScintilla* editor)
     // Spaces from the caret's real position, covering its virtual space.
     const long realColumn = Send(editor, QsciScintilla::SCI_GETCOLUMN, static_cast<unsigned long>(caret));
     const std::string spaces(static_cast<std::size_t>(target - realColumn), ' ');
-    Send(editor, QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(caret), reinterpret_cast<long>(spaces.c_str()));
+    editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(caret), spaces.c_str());
     Send(editor, QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(caret + static_cast<long>(spaces.size())));
     Send(editor, QsciScintilla::SCI_ENDUNDOACTION);
 }

@@ -1,0 +1,259 @@
+// How the main window's editor looks and what it does on its own: the
+// gutter's columns, the highlighter's colours and fonts, the font size
+// commands, the change bar, and the trimming of edited lines.
+
+#include "EditorTestSupport.h"
+
+#include "ui/ChangeBar.h"
+#include "ui/EditorGutter.h"
+#include "ui/EditorMarkers.h"
+#include "ui/EditorStyles.h"
+#include "ui/EditorText.h"
+
+#include <Qsci/qscilexercpp.h>
+
+#include <QFontInfo>
+#include <QFontMetrics>
+
+#include <cstdlib>
+#include <QPalette>
+
+namespace {
+
+using EditorTest::Key;
+using EditorTest::Marked;
+using EditorTest::Press;
+using EditorTest::PressKeys;
+using EditorTest::Put;
+using EditorTest::Send;
+using EditorTest::Text;
+using EditorTest::Type;
+namespace Marks = Ui::EditorMarks;
+
+class EditorLookTest : public EditorTest::EditorFixture {
+protected:
+    long MarginWidth(int margin) const
+    {
+        return Send(editor, QsciScintilla::SCI_GETMARGINWIDTHN, static_cast<unsigned long>(margin));
+    }
+    long MarginType(int margin) const
+    {
+        return Send(editor, QsciScintilla::SCI_GETMARGINTYPEN, static_cast<unsigned long>(margin));
+    }
+    QColor StyleFore(int style) const
+    {
+        const long bgr = Send(editor, QsciScintilla::SCI_STYLEGETFORE, static_cast<unsigned long>(style));
+        return QColor(bgr & 0xff, (bgr >> 8) & 0xff, (bgr >> 16) & 0xff);
+    }
+    // QScintilla stores weights negated; bold is a weight of 700.
+    bool StyleBold(int style) const
+    {
+        return std::abs(Send(editor, QsciScintilla::SCI_STYLEGETWEIGHT, static_cast<unsigned long>(style))) >= 600;
+    }
+    bool StyleItalic(int style) const { return Send(editor, QsciScintilla::SCI_STYLEGETITALIC, static_cast<unsigned long>(style)) != 0; }
+    long StyleSize(int style) const { return Send(editor, QsciScintilla::SCI_STYLEGETSIZE, static_cast<unsigned long>(style)); }
+    int StyleAt(long position) const
+    {
+        Send(editor, QsciScintilla::SCI_COLOURISE, 0, -1);
+        return static_cast<int>(Send(editor, QsciScintilla::SCI_GETSTYLEAT, static_cast<unsigned long>(position)));
+    }
+};
+
+TEST_F(EditorLookTest, GutterColumnsLeftToRight)
+{
+    Put(editor, "a\nb");
+    EXPECT_EQ(Ui::GutterWidth(editor), 61);
+    EXPECT_EQ(MarginWidth(Marks::kBookmarkMargin), 24);
+    EXPECT_EQ(MarginWidth(Marks::kLineNumberMargin), 21);
+    EXPECT_EQ(MarginWidth(Marks::kChangeBarMargin), 4);
+    EXPECT_EQ(MarginWidth(Marks::kSeparatorWhiteMargin) + MarginWidth(Marks::kSeparatorLineMargin), 2);
+    EXPECT_EQ(MarginType(Marks::kLineNumberMargin), QsciScintilla::SC_MARGIN_NUMBER);
+    EXPECT_EQ(Send(editor, QsciScintilla::SCI_GETMARGINMASKN, Marks::kBookmarkMargin), Marks::kBookmarkMask);
+    EXPECT_EQ(Send(editor, QsciScintilla::SCI_GETMARGINMASKN, Marks::kChangeBarMargin), Marks::kChangeBarMask);
+    EXPECT_EQ(static_cast<unsigned long>(Send(editor, QsciScintilla::SCI_GETMARGINMASKN, Marks::kFoldMargin)) & 0xffffffffUL,
+              static_cast<unsigned long>(QsciScintilla::SC_MASK_FOLDERS));
+    EXPECT_EQ(Send(editor, QsciScintilla::SCI_GETMARGINS), Marks::kMarginCount);
+
+    // Line numbers on the button face; the column grows for more digits.
+    const long back = Send(editor, QsciScintilla::SCI_STYLEGETBACK, QsciScintilla::STYLE_LINENUMBER);
+    const QColor button = QApplication::palette().color(QPalette::Button);
+    EXPECT_EQ(back, button.red() | (button.green() << 8) | (button.blue() << 16));
+    std::string many;
+    for (int line = 0; line < 100000; ++line)
+        many += "x\n";
+    Put(editor, many);
+    EXPECT_GT(MarginWidth(Marks::kLineNumberMargin), 21);
+    Put(editor, "a");
+    EXPECT_EQ(MarginWidth(Marks::kLineNumberMargin), 21);
+}
+
+TEST_F(EditorLookTest, SyntaxColoursAndFontsOfTheHighlighter)
+{
+    const QsciLexerCPP* lexer = Form1->SynCppSyn1;
+    const QColor grey = QApplication::palette().color(QPalette::Disabled, QPalette::Text);
+    const QColor normal = QApplication::palette().color(QPalette::Active, QPalette::Text);
+    struct Look {
+        const char* what;
+        int style;
+        QColor color;
+        bool bold;
+        bool italic;
+    };
+    const Look looks[] = {
+        {"block comment", QsciLexerCPP::Comment, grey, false, true},
+        {"line comment", QsciLexerCPP::CommentLine, grey, false, true},
+        {"doc comment", QsciLexerCPP::CommentDoc, grey, false, true},
+        {"preprocessor", QsciLexerCPP::PreProcessor, QColor(0, 128, 0), true, false},
+        {"reserved word", QsciLexerCPP::Keyword, QColor(0, 0, 255), true, false},
+        {"number", QsciLexerCPP::Number, QColor(255, 0, 0), false, false},
+        {"string", QsciLexerCPP::DoubleQuotedString, QColor(0, 128, 0), false, false},
+        {"character", QsciLexerCPP::SingleQuotedString, QColor(0, 128, 0), false, false},
+        {"unclosed string", QsciLexerCPP::UnclosedString, QColor(0, 128, 0), false, false},
+        {"identifier", QsciLexerCPP::Identifier, normal, false, false},
+        {"operator", QsciLexerCPP::Operator, normal, false, false},
+        {"default", QsciLexerCPP::Default, normal, false, false},
+        {"inactive code", QsciLexerCPP::InactiveKeyword, QColor(0, 0, 255), true, false},
+    };
+    for (const Look& look : looks) {
+        SCOPED_TRACE(look.what);
+        // The lexer holds the looks (the HTML export reads them there) and
+        // the editor draws them.
+        EXPECT_EQ(lexer->color(look.style), look.color);
+        EXPECT_EQ(lexer->font(look.style).bold(), look.bold);
+        EXPECT_EQ(lexer->font(look.style).italic(), look.italic);
+        EXPECT_EQ(lexer->paper(look.style), QApplication::palette().color(QPalette::Active, QPalette::Base));
+        EXPECT_EQ(StyleFore(look.style), look.color);
+        EXPECT_EQ(StyleBold(look.style), look.bold);
+        EXPECT_EQ(StyleItalic(look.style), look.italic);
+        EXPECT_EQ(StyleSize(look.style), 12);
+        EXPECT_TRUE(lexer->font(look.style).fixedPitch());
+    }
+
+    // The styles the lexer gives real text.
+    Put(editor, "#include <stdio.h>\nint x = 42; // note\nchar* s = \"text\";");
+    EXPECT_EQ(StyleAt(0), QsciLexerCPP::PreProcessor);
+    EXPECT_EQ(StyleAt(12), QsciLexerCPP::PreProcessor);
+    EXPECT_EQ(StyleAt(19), QsciLexerCPP::Keyword);
+    EXPECT_EQ(StyleAt(27), QsciLexerCPP::Number);
+    EXPECT_EQ(StyleAt(32), QsciLexerCPP::CommentLine);
+    EXPECT_EQ(StyleAt(50), QsciLexerCPP::DoubleQuotedString);
+
+    // Matched brackets: bold in the operator's colours.
+    EXPECT_TRUE(StyleBold(QsciScintilla::STYLE_BRACELIGHT));
+    EXPECT_EQ(StyleFore(QsciScintilla::STYLE_BRACELIGHT), StyleFore(QsciLexerCPP::Operator));
+    EXPECT_EQ(Send(editor, QsciScintilla::SCI_STYLEGETBACK, QsciScintilla::STYLE_BRACELIGHT),
+              Send(editor, QsciScintilla::SCI_STYLEGETBACK, QsciLexerCPP::Operator));
+    EXPECT_FALSE(StyleBold(QsciScintilla::STYLE_BRACEBAD));
+}
+
+TEST_F(EditorLookTest, FontIsCourierNewOrItsFixedPitchSubstituteWithCyrillic)
+{
+    const QFont font = Form1->SynCppSyn1->font(QsciLexerCPP::Default);
+    EXPECT_EQ(font.family(), QStringLiteral("Courier New"));
+    EXPECT_EQ(font.pointSize(), 12);
+    const QFontInfo shown(font);
+    EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
+    EXPECT_TRUE(shown.family() == QStringLiteral("Courier New") || shown.family() == QStringLiteral("Liberation Mono"))
+        << shown.family().toStdString();
+    EXPECT_TRUE(QFontMetrics(font).inFont(QChar(0x0416))); // "Ж"
+}
+
+TEST_F(EditorLookTest, FontCommandsChangeEveryStyleAndGoOnBelowOnePoint)
+{
+    Form1->Button2Click();
+    for (const int style : {int(QsciLexerCPP::Default), int(QsciLexerCPP::Comment), int(QsciLexerCPP::Keyword),
+                            int(QsciLexerCPP::PreProcessor), int(QsciScintilla::STYLE_DEFAULT), int(QsciScintilla::STYLE_BRACELIGHT)}) {
+        EXPECT_EQ(StyleSize(style), 13) << style;
+    }
+    EXPECT_EQ(Form1->SynCppSyn1->font(QsciLexerCPP::Keyword).pointSize(), 13);
+    EXPECT_TRUE(Form1->SynCppSyn1->font(QsciLexerCPP::Keyword).bold());
+    EXPECT_TRUE(Form1->SynCppSyn1->font(QsciLexerCPP::Comment).italic());
+
+    for (int press = 0; press < 14; ++press)
+        Form1->Button3Click();
+    EXPECT_EQ(Form1->EditorFontPoints(), -1);
+    EXPECT_EQ(StyleSize(QsciLexerCPP::Keyword), 1); // drawn at the smallest size
+    Form1->Button2Click();
+    Form1->Button2Click();
+    EXPECT_EQ(Form1->EditorFontPoints(), 1);
+    EXPECT_EQ(StyleSize(QsciLexerCPP::Keyword), 1);
+    Form1->Button2Click();
+    EXPECT_EQ(StyleSize(QsciLexerCPP::Keyword), 2);
+    EXPECT_EQ(Ui::GutterWidth(editor), 61); // the gutter keeps its size
+}
+
+TEST_F(EditorLookTest, ChangeBarYellowForEditedLinesGreenAfterSaveFreshAfterLoad)
+{
+    Put(editor, "one\ntwo|\nthree\nfour");
+    for (int line = 0; line < 4; ++line)
+        EXPECT_FALSE(Ui::IsLineModified(editor, line) || Ui::IsLineSaved(editor, line)) << line;
+
+    Type(editor, QStringLiteral("x"));
+    EXPECT_TRUE(Ui::IsLineModified(editor, 1));
+    EXPECT_FALSE(Ui::IsLineModified(editor, 0));
+    EXPECT_FALSE(Ui::IsLineModified(editor, 2));
+
+    Ui::MarkModifiedLinesSaved(editor);
+    EXPECT_FALSE(Ui::IsLineModified(editor, 1));
+    EXPECT_TRUE(Ui::IsLineSaved(editor, 1));
+
+    // Editing a saved line turns it yellow again; a line break marks the
+    // new line too.
+    Press(editor, Key{Qt::Key_Return});
+    EXPECT_TRUE(Ui::IsLineModified(editor, 1));
+    EXPECT_FALSE(Ui::IsLineSaved(editor, 1));
+    EXPECT_TRUE(Ui::IsLineModified(editor, 2));
+    EXPECT_FALSE(Ui::IsLineModified(editor, 3)); // "three", moved down
+    EXPECT_EQ(Text(editor), "one\ntwox\n\nthree\nfour");
+
+    const long yellow = Send(editor, QsciScintilla::SCI_MARKERSYMBOLDEFINED, Marks::kModifiedMarker);
+    EXPECT_EQ(yellow, QsciScintilla::SC_MARK_FULLRECT);
+
+    Ui::SetWholeText(editor, "fresh\ntext");
+    EXPECT_FALSE(Ui::IsLineModified(editor, 0));
+    EXPECT_FALSE(Ui::IsLineModified(editor, 1));
+}
+
+TEST_F(EditorLookTest, TrailingBlanksOfEditedLinesGoWhenTheCaretLeavesThem)
+{
+    Put(editor, "keep   \n|\nlast");
+    Type(editor, QStringLiteral("int "));
+    EXPECT_EQ(Text(editor), "keep   \nint \nlast"); // still on the line: "int " may go on
+    Type(editor, QStringLiteral("x  "));
+    PressKeys(editor, {{Qt::Key_Down}});
+    EXPECT_EQ(Text(editor), "keep   \nint x\nlast"); // untouched lines keep theirs
+
+    // Enter leaves the line; the auto-indented new line loses its blanks
+    // once the caret leaves it too.
+    Put(editor, "  ab|");
+    Press(editor, Key{Qt::Key_Return});
+    EXPECT_EQ(Marked(editor), "  ab\n  |");
+    Press(editor, Key{Qt::Key_Up});
+    EXPECT_EQ(Text(editor), "  ab\n");
+
+    // Undo brings the trimmed blanks back and the redo history stays.
+    Put(editor, "|");
+    Type(editor, QStringLiteral("a "));
+    Press(editor, Key{Qt::Key_Return});
+    EXPECT_EQ(Text(editor), "a\n");
+    PressKeys(editor, {{Qt::Key_Z, Qt::ControlModifier}});
+    EXPECT_EQ(Text(editor), "a \n");
+    PressKeys(editor, {{Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Down}, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}});
+    EXPECT_EQ(Text(editor), "a \n");
+}
+
+TEST_F(EditorLookTest, OptionsOfTheEditor)
+{
+    EXPECT_TRUE(editor->autoIndent());
+    EXPECT_FALSE(editor->indentationsUseTabs());
+    EXPECT_EQ(editor->edgeMode(), QsciScintilla::EdgeNone);
+    EXPECT_FALSE(Send(editor, QsciScintilla::SCI_GETCARETLINEVISIBLE));
+    EXPECT_EQ(editor->braceMatching(), QsciScintilla::SloppyBraceMatch);
+    EXPECT_TRUE(Send(editor, QsciScintilla::SCI_GETVIRTUALSPACEOPTIONS) & QsciScintilla::SCVS_USERACCESSIBLE);
+    EXPECT_TRUE(editor->isUtf8());
+
+    // A fold shows a grey "..." after the block's first line.
+    EXPECT_EQ(StyleFore(QsciScintilla::STYLE_FOLDDISPLAYTEXT), QColor(128, 128, 128));
+}
+
+} // namespace
