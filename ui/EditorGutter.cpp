@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QImage>
+#include <QPainter>
 #include <QPalette>
 
 #include <string>
@@ -18,7 +20,7 @@ using namespace EditorMarks;
 
 // The line numbers' own font: small enough that two digits fit in the
 // column's 21 pixels, and not changed by the editor's font size commands.
-constexpr int kLineNumberPoints = 8;
+constexpr int kLineNumberPoints = 9;
 constexpr int kLineNumberPadding = 6;
 
 const QColor kChangedYellow(252, 233, 0);
@@ -48,11 +50,30 @@ void DefineMarker(QsciScintilla* editor, int marker, int symbol, const QColor& f
     editor->SendScintilla(QsciScintilla::SCI_MARKERSETBACK, m, back);
 }
 
+// A bookmark: a small dark blue tag with its digit in white. (Scintilla's
+// own character markers draw nothing in a column this wide.)
+QImage BookmarkImage(int number)
+{
+    QImage image(14, 14, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 160));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, 13, 13), 2.5, 2.5);
+    QFont font = EditorFont(kLineNumberPoints);
+    font.setBold(true);
+    font.setPixelSize(11);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(0, 0, 14, 14), Qt::AlignCenter, QString::number(number));
+    return image;
+}
+
 void DefineBookmarks(QsciScintilla* editor)
 {
-    // Each bookmark shows its own digit.
     for (int number = 0; number < kBookmarkCount; ++number)
-        DefineMarker(editor, number, QsciScintilla::SC_MARK_CHARACTER + '0' + number, Qt::white, QColor(0, 0, 160));
+        editor->markerDefine(BookmarkImage(number), number);
 }
 
 void DefineChangeBar(QsciScintilla* editor)

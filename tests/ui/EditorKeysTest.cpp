@@ -112,6 +112,10 @@ TEST_F(EditorKeysTest, KeyTableOverEveryBindingGroup)
         {"Ctrl+Shift+digit as the layout reports it", "ab\nc|d", {{Qt::Key_NumberSign, CtrlShift, "#"}, {Qt::Key_Home, Ctrl}, {Qt::Key_3, Ctrl}}, "ab\nc|d"},
         {"setting it again removes it", "ab\nc|d", {{Qt::Key_0, CtrlShift}, {Qt::Key_0, CtrlShift}, {Qt::Key_Home, Ctrl}, {Qt::Key_0, Ctrl}}, "|ab\ncd"},
 
+        // Ctrl with a Cyrillic letter is the key it sits on (Russian layout).
+        {"Ctrl+С, Ctrl+М in the Russian layout", "^ab|c",
+         {{0x0421, Ctrl, QStringLiteral("с")}, {Qt::Key_End}, {0x041C, Ctrl, QStringLiteral("м")}}, "abcab|"},
+
         // Matching bracket.
         {"Ctrl+Shift+B", "f|(a, (b)) + 1", {{Qt::Key_B, CtrlShift}}, "f(a, (b))| + 1"},
 
@@ -321,6 +325,17 @@ TEST_F(EditorKeysTest, FoldingKeys)
     Press(editor, {Qt::Key_0, AltShift});
     for (long line = 0; line < 8; ++line)
         EXPECT_TRUE(visible(line)) << line;
+
+    // A click on the fold column folds and unfolds the block.
+    const long lineHeight = Send(editor, QsciScintilla::SCI_TEXTHEIGHT, 0);
+    long foldColumn = 0;
+    for (int margin = 0; margin < Ui::EditorMarks::kFoldMargin; ++margin)
+        foldColumn += Send(editor, QsciScintilla::SCI_GETMARGINWIDTHN, static_cast<unsigned long>(margin));
+    const QPoint onLine6(static_cast<int>(foldColumn + 5), static_cast<int>(6 * lineHeight + lineHeight / 2));
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, onLine6);
+    EXPECT_FALSE(expanded(6));
+    QTest::mouseClick(editor->viewport(), Qt::LeftButton, Qt::NoModifier, onLine6);
+    EXPECT_TRUE(expanded(6));
 }
 
 TEST_F(EditorKeysTest, CtrlWithTheKeypadsPlusAndMinusReachTheFontCommands)
