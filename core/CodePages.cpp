@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <vector>
 
@@ -57,51 +58,98 @@ constexpr Table kCp1251 = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-// Writes c (below U+10000) as UTF-8 at out and returns the end.
-char* PutUtf8(char* out, char32_t c)
+// The UTF-8 form of each byte 0x80..0xFF of a code page, ready to copy.
+struct Utf8Form {
+    char bytes[4];
+    std::size_t length;
+};
+using Utf8Forms = std::array<Utf8Form, 128>;
+
+Utf8Forms MakeUtf8Forms(const Table& table)
 {
-    if (c < 0x80) {
-        *out++ = static_cast<char>(c);
-    } else if (c < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (c >> 6));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xE0 | (c >> 12));
-        *out++ = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (c & 0x3F));
+    Utf8Forms forms{};
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        const char32_t c = table[i];
+        Utf8Form& form = forms[i];
+        if (c < 0x800) {
+            form = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))}, 2};
+        } else {
+            form = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (c & 0x3F))}, 3};
+        }
     }
-    return out;
+    return forms;
 }
 
-std::size_t Utf8Length(char32_t c)
+// Whether the eight bytes at p are all ASCII.
+bool EightAscii(const char* p)
 {
-    return c < 0x80 ? 1 : c < 0x800 ? 2 : 3;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return (word & 0x8080808080808080ULL) == 0;
 }
 
-// Two passes over raw pointers (the exact size, then the characters), so
-// that large files convert quickly in every build type.
-std::string Decode(std::string_view bytes, const Table& table)
+// Appends the UTF-8 form of bytes to out, ASCII copied eight bytes at a
+// time: source text is mostly ASCII, and a 50 MB file must convert in a
+// small part of a second. room: the bytes out must offer beyond its end,
+// at least the result's size plus four (a whole form is copied at a time).
+void AppendDecoded(std::string& out, std::string_view bytes, const Utf8Forms& forms, std::size_t room)
 {
-    std::array<unsigned char, 128> extra{}; // UTF-8 bytes beyond the first for 0x80..0xFF
-    for (std::size_t i = 0; i < table.size(); ++i)
-        extra[i] = static_cast<unsigned char>(Utf8Length(table[i]) - 1);
-    std::size_t size = bytes.size();
-    for (const char* from = bytes.data(), *end = from + bytes.size(); from != end; ++from) {
-        const auto b = static_cast<unsigned char>(*from);
-        if (b >= 0x80)
-            size += extra[b - 0x80];
-    }
-    std::string out(size, '\0');
-    char* to = out.data();
-    for (const char* from = bytes.data(), *end = from + bytes.size(); from != end; ++from) {
-        const auto b = static_cast<unsigned char>(*from);
-        if (b < 0x80)
-            *to++ = *from;
-        else
-            to = PutUtf8(to, table[b - 0x80]);
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    char* to = out.data() + start;
+    const char* from = bytes.data();
+    const char* const end = from + bytes.size();
+    while (from != end) {
+        if (end - from >= 8 && EightAscii(from)) {
+            std::memcpy(to, from, 8);
+            to += 8;
+            from += 8;
+            continue;
+        }
+        const auto b = static_cast<unsigned char>(*from++);
+        if (b < 0x80) {
+            *to++ = static_cast<char>(b);
+        } else {
+            const Utf8Form& form = forms[b - 0x80];
+            std::memcpy(to, form.bytes, sizeof form.bytes);
+            to += form.length;
+        }
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
+}
+
+// The upper bound of AppendDecoded's room: three UTF-8 bytes a byte.
+std::size_t MostRoom(std::string_view bytes)
+{
+    return bytes.size() * 3 + sizeof(Utf8Form::bytes);
+}
+
+// A whole text is measured first, so that no memory beyond the result is
+// ever touched.
+std::string Decode(std::string_view bytes, const Utf8Forms& forms)
+{
+    std::size_t size = bytes.size();
+    for (const char byte : bytes) {
+        const auto b = static_cast<unsigned char>(byte);
+        if (b >= 0x80)
+            size += forms[b - 0x80].length - 1;
+    }
+    std::string out;
+    AppendDecoded(out, bytes, forms, size + sizeof(Utf8Form::bytes));
     return out;
+}
+
+const Utf8Forms& Cp866Forms()
+{
+    static const Utf8Forms forms = MakeUtf8Forms(kCp866);
+    return forms;
+}
+
+const Utf8Forms& Cp1251Forms()
+{
+    static const Utf8Forms forms = MakeUtf8Forms(kCp1251);
+    return forms;
 }
 
 // One entry of the encoder: a character and the CP866 byte written for it.
@@ -225,32 +273,67 @@ char32_t NextCharacter(std::string_view text, std::size_t& pos)
 
 std::string DecodeCp866(std::string_view bytes)
 {
-    return Decode(bytes, kCp866);
+    return Decode(bytes, Cp866Forms());
 }
 
 std::string DecodeCp1251(std::string_view bytes)
 {
-    return Decode(bytes, kCp1251);
+    return Decode(bytes, Cp1251Forms());
+}
+
+void AppendDecodedCp866(std::string& out, std::string_view bytes)
+{
+    AppendDecoded(out, bytes, Cp866Forms(), MostRoom(bytes));
+}
+
+void AppendDecodedCp1251(std::string& out, std::string_view bytes)
+{
+    AppendDecoded(out, bytes, Cp1251Forms(), MostRoom(bytes));
 }
 
 std::string EncodeCp866(std::string_view utf8)
 {
+    std::string out;
+    out.reserve(utf8.size());
+    AppendEncodedCp866(out, utf8);
+    return out;
+}
+
+void AppendEncodedCp866(std::string& out, std::string_view utf8)
+{
     static const Encoder encoder;
-    std::string out(utf8.size(), '\0'); // never more bytes than the UTF-8 text has
-    char* to = out.data();
+    const std::size_t start = out.size();
+    out.resize(start + utf8.size()); // never more bytes than the UTF-8 text has
+    char* to = out.data() + start;
     const char* const text = utf8.data();
     const std::size_t size = utf8.size();
     std::size_t pos = 0;
     while (pos < size) {
-        if (static_cast<unsigned char>(text[pos]) < 0x80) {
+        if (size - pos >= 8 && EightAscii(text + pos)) {
+            std::memcpy(to, text + pos, 8);
+            to += 8;
+            pos += 8;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(text[pos]);
+        if (lead < 0x80) {
             *to++ = text[pos++];
             continue;
+        }
+        if ((lead == 0xD0 || lead == 0xD1) && pos + 1 < size) {
+            // The Russian letters А..я (U+0410..U+044F) directly.
+            const auto next = static_cast<unsigned char>(text[pos + 1]);
+            const char32_t c = ((lead & 0x1F) << 6) | (next & 0x3F);
+            if ((next & 0xC0) == 0x80 && c >= 0x0410 && c <= 0x044F) {
+                *to++ = static_cast<char>(c <= 0x043F ? c - 0x0410 + 0x80 : c - 0x0440 + 0xE0);
+                pos += 2;
+                continue;
+            }
         }
         const char32_t c = NextCharacter(utf8, pos);
         *to++ = c == kInvalid ? '?' : encoder.Byte(c);
     }
     out.resize(static_cast<std::size_t>(to - out.data()));
-    return out;
 }
 
 } // namespace Routines

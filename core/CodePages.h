@@ -17,4 +17,11 @@ std::string EncodeCp866(std::string_view utf8);
 // Windows-1251, with the undefined byte 0x98 becoming U+0098.
 std::string DecodeCp1251(std::string_view bytes);
 
+// The same conversions appending to out, for callers that convert a text
+// piece by piece into one buffer. A UTF-8 text may be cut only between
+// characters (at a line break, for example).
+void AppendDecodedCp866(std::string& out, std::string_view bytes);
+void AppendDecodedCp1251(std::string& out, std::string_view bytes);
+void AppendEncodedCp866(std::string& out, std::string_view utf8);
+
 } // namespace Routines

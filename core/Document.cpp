@@ -3,36 +3,51 @@
 #include "core/CodePages.h"
 #include "platform/FileSystem.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace Routines {
 namespace {
 
-// Every line break of text (CR LF, LF or CR) replaced by eol; with
-// dropFinalBreak a break at the very end is left out instead. One pass over
-// raw pointers, so that large files convert quickly in every build type.
-std::string ReplaceLineBreaks(std::string_view text, std::string_view eol, bool dropFinalBreak)
+using AppendConverted = void (*)(std::string& out, std::string_view piece);
+
+// Converts text line by line into one buffer, each line break (CR LF, LF or
+// CR) written as eol; with dropFinalBreak a break at the very end is left
+// out. The breaks are found with memchr and every line converted in one
+// call, so that a 50 MB file takes a small part of a second. maxGrowth: the
+// most output bytes one input byte can give.
+std::string ConvertLines(std::string_view text, AppendConverted convert, std::size_t maxGrowth,
+                         std::string_view eol, bool dropFinalBreak)
 {
-    std::size_t breaks = 0;
-    for (const char c : text)
-        breaks += c == '\n' || c == '\r';
-    // At most one eol for each CR or LF.
-    std::string out(text.size() + breaks * eol.size(), '\0');
-    char* to = out.data();
-    const char* from = text.data();
-    const char* const end = from + text.size();
-    while (from != end) {
-        const char c = *from++;
-        if (c != '\r' && c != '\n') {
-            *to++ = c;
-            continue;
-        }
-        if (c == '\r' && from != end && *from == '\n')
-            ++from;
-        if (dropFinalBreak && from == end)
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    const auto next = [end](const char* from, char c) {
+        const void* found = from == end ? nullptr : std::memchr(from, c, static_cast<std::size_t>(end - from));
+        return found == nullptr ? end : static_cast<const char*>(found);
+    };
+    std::string out;
+    // Address space only: the pages that stay unused are never touched.
+    out.reserve(text.size() * std::max(maxGrowth, eol.size()) + 8);
+
+    const char* lineStart = begin;
+    const char* nextCr = next(begin, '\r');
+    const char* nextLf = next(begin, '\n');
+    while (lineStart != end) {
+        const char* lineEnd = std::min(nextCr, nextLf);
+        convert(out, std::string_view(lineStart, static_cast<std::size_t>(lineEnd - lineStart)));
+        if (lineEnd == end)
             break;
-        for (const char e : eol)
-            *to++ = e;
+        const char* after = lineEnd + 1;
+        if (*lineEnd == '\r' && after != end && *after == '\n')
+            ++after;
+        if (!(dropFinalBreak && after == end))
+            out.append(eol);
+        if (nextCr < after)
+            nextCr = next(after, '\r');
+        if (nextLf < after)
+            nextLf = next(after, '\n');
+        lineStart = after;
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
     return out;
 }
 
@@ -40,17 +55,16 @@ std::string ReplaceLineBreaks(std::string_view text, std::string_view eol, bool 
 
 std::string EditorTextFromFileBytes(std::string_view bytes, const std::string& editorEol, CodePage codePage)
 {
-    // CR and LF are the same bytes in both code pages, so the breaks can be
-    // rewritten before decoding.
-    const std::string lines = ReplaceLineBreaks(bytes, editorEol, true);
-    return codePage == CodePage::Cp1251 ? DecodeCp1251(lines) : DecodeCp866(lines);
+    // CR and LF are the same bytes in both code pages and in UTF-8.
+    const AppendConverted decode = codePage == CodePage::Cp1251 ? AppendDecodedCp1251 : AppendDecodedCp866;
+    return ConvertLines(bytes, decode, 3, editorEol, true);
 }
 
 std::string FileBytesFromEditorText(std::string_view editorText)
 {
     if (editorText.empty())
         return {};
-    std::string bytes = ReplaceLineBreaks(EncodeCp866(editorText), "\r\n", false);
+    std::string bytes = ConvertLines(editorText, AppendEncodedCp866, 1, "\r\n", false);
     bytes += "\r\n";
     return bytes;
 }

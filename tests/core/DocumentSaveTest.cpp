@@ -104,8 +104,10 @@ TEST_F(DocumentSaveTest, CreatesThenReplacesTheFileKeepingItsPermissions)
     fs::permissions(document, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     Routines::SaveDocument(state, "int a;");
     EXPECT_EQ(ReadFile(document), "int a;\r\n");
+#ifndef _WIN32 // Windows keeps the file's security settings; it has no mode bits to compare
     EXPECT_EQ(fs::status(document).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"моя программа.cpp"});
 }
 
