@@ -1,0 +1,122 @@
+// Files with Cyrillic names and blanks through the Unicode file API of the
+// Windows build: byte-exact load and save, the safe replace of an existing
+// file, and failures that name the path and keep the old file whole.
+
+#include "core/Errors.h"
+#include "platform/FileSystem.h"
+#include "support/WindowsTestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace WindowsTestSupport;
+using ::testing::Each;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::Not;
+using ::testing::StartsWith;
+
+// Every byte value, with CR LF, LF and CR line ends and a NUL.
+std::string AllBytes()
+{
+    std::string bytes = "int main()\r\n{\n}\r";
+    for (int i = 0; i < 256; ++i)
+        bytes += static_cast<char>(i);
+    return bytes;
+}
+
+class WindowsFileSystemTest : public ::testing::Test {
+protected:
+    TempFolder root;
+    std::string folder = root.MakeFolder("Папка с пробелом");
+    std::string document = folder + "\\моя программа.cpp";
+};
+
+TEST_F(WindowsFileSystemTest, SavesAndLoadsByteExactUnderTheUnicodeName)
+{
+    Platform::WriteWholeFile(document, AllBytes());
+
+    EXPECT_THAT(FolderEntries(folder), ElementsAre("моя программа.cpp"));
+    EXPECT_EQ(ReadBytes(document), AllBytes());
+    EXPECT_EQ(Platform::ReadWholeFile(document), AllBytes());
+    EXPECT_TRUE(Platform::FileExists(document));
+    EXPECT_FALSE(Platform::FileExists(folder));
+    EXPECT_TRUE(Platform::DirectoryExists(folder));
+}
+
+TEST_F(WindowsFileSystemTest, SaveReplacesTheFileAndLeavesNothingElse)
+{
+    WriteBytes(document, std::string(100000, 'x'));
+
+    Platform::WriteWholeFile(document, "short\r\n");
+
+    EXPECT_EQ(ReadBytes(document), "short\r\n");
+    EXPECT_THAT(FolderEntries(folder), ElementsAre("моя программа.cpp"));
+}
+
+TEST_F(WindowsFileSystemTest, ReadOnlyFileIsRefusedAndKept)
+{
+    WriteBytes(document, "old\r\n");
+    ASSERT_TRUE(::SetFileAttributesW(Wide(document).c_str(), FILE_ATTRIBUTE_READONLY));
+
+    try {
+        Platform::WriteWholeFile(document, "new\r\n");
+        FAIL() << "a read-only file was replaced";
+    } catch (const Routines::IoError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(document));
+        EXPECT_THAT(error.what(), HasSubstr("только для чтения"));
+    }
+    EXPECT_EQ(ReadBytes(document), "old\r\n");
+    EXPECT_THAT(FolderEntries(folder), ElementsAre("моя программа.cpp"));
+}
+
+TEST_F(WindowsFileSystemTest, FileHeldOpenByAnotherProgramIsKeptWhole)
+{
+    WriteBytes(document, "old\r\n");
+    HANDLE held = ::CreateFileW(Wide(document).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    EXPECT_THROW(Platform::WriteWholeFile(document, "new\r\n"), Routines::IoError);
+    ::CloseHandle(held);
+
+    EXPECT_EQ(ReadBytes(document), "old\r\n");
+    // Our temporary file is gone. (Wine's ReplaceFileW leaves a file
+    // "rf*.tmp" of its own after this failure, so other names are allowed.)
+    EXPECT_THAT(FolderEntries(folder), Each(Not(StartsWith("~zevra-"))));
+}
+
+TEST_F(WindowsFileSystemTest, MissingFilesAndFoldersAreReportedWithTheirPath)
+{
+    const std::string missingFolder = root / "нет такой папки\\a.cpp";
+    const std::string missingFile = folder + "\\нет такого файла.cpp";
+    for (const auto& [action, path] : {std::pair{"save", missingFolder}, std::pair{"read", missingFile}}) {
+        try {
+            if (std::string(action) == "save")
+                Platform::WriteWholeFile(path, "text");
+            else
+                Platform::ReadWholeFile(path);
+            FAIL() << action << " " << path << " did not fail";
+        } catch (const Routines::IoError& error) {
+            EXPECT_THAT(error.what(), HasSubstr("\"" + path + "\"")) << action;
+        }
+    }
+    EXPECT_FALSE(Exists(missingFolder));
+}
+
+TEST_F(WindowsFileSystemTest, CurrentFolderWithCyrillicName)
+{
+    const std::string saved = Platform::CurrentDirectory();
+    Platform::ChangeCurrentDirectory(folder);
+    const std::string current = Platform::CurrentDirectory();
+    Platform::WriteWholeFile("рядом.c", "x");
+    Platform::ChangeCurrentDirectory(saved);
+
+    EXPECT_EQ(current.substr(0, folder.size()), folder);
+    EXPECT_EQ(ReadBytes(folder + "\\рядом.c"), "x");
+    EXPECT_THROW(Platform::ChangeCurrentDirectory(root / "нет такой папки"), Routines::IoError);
+}
+
+} // namespace

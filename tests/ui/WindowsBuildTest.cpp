@@ -1,0 +1,149 @@
+// Compiling and running through the real main window of the Windows build,
+// with the stand-in tool in place of MinGW, upx and the produced program:
+// the direct Compile starts the compiler and waits for it, and the written
+// compile_run.bat and run.bat are run by cmd.exe to their end. Every start
+// is logged, so the tests see each program's arguments as it received them.
+
+#include "support/UiTestSupport.h"
+#include "support/WindowsTestSupport.h"
+
+#include "ui/ConsoleProcessComponent.h"
+
+#include <gmock/gmock.h>
+
+#include <QToolButton>
+#include <QCheckBox>
+#include <QStatusBar>
+
+#include <ostream>
+
+namespace {
+
+using namespace WindowsTestSupport;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+using ::testing::IsEmpty;
+
+class WindowsBuildTest : public TestSupport::WindowsFixture {
+protected:
+    void SetUp() override
+    {
+        WindowsFixture::SetUp();
+        const std::string bin = tools.MakeFolder("Компилятор MinGW") + "\\bin";
+        ::CreateDirectoryW(Wide(bin).c_str(), nullptr);
+        for (const char* tool : {"g++.exe", "gcc.exe", "strip.exe"})
+            CopyStandIn(bin + "\\" + tool);
+        CopyStandIn(ExeDir().toStdString() + "upx.exe"); // compile_run names upx beside the program
+        // A name such as "a&zevra-injected&b.cpp" would start this one if
+        // cmd.exe took the "&" as a command separator.
+        CopyStandIn(documents + "\\zevra-injected.exe");
+    }
+
+    // The CP866 document given on the command line, the toolchain chosen.
+    void OpenDocument(const std::string& name)
+    {
+        source = documents + "\\" + name;
+        WriteBytes(source, "int main()\r\n{\r\n}\r\n");
+        Start({QString::fromStdString(source)});
+        state.DirGCC = tools / "Компилятор MinGW";
+    }
+
+    TempFolder tools{"Инструменты"};
+    TempFolder pupil{"Ученик"};
+    // The folder name holds the characters that cmd.exe would interpret.
+    std::string documents = pupil.MakeFolder("Мои программы & 100%");
+    std::string log = tools / "запуски.log";
+    ScopedVariable logVariable{L"ZEVRA_STANDIN_LOG", log};
+    std::string source;
+};
+
+TEST_F(WindowsBuildTest, DirectCompileStartsTheCompilerAndWaitsForIt)
+{
+    OpenDocument("программа.cpp");
+    Form1->CheckBox1->setChecked(true); // strip after compiling
+
+    Form1->SpeedButton1->click();
+    const std::vector<StandInStart> afterClick = ReadStandInLog(log);
+    Form1->ProcessUTF8_1->WaitForEnd();
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+
+    ASSERT_GE(afterClick.size(), 1u) << "Compile returned before the compiler had ended";
+    EXPECT_EQ(afterClick[0].program, "g++.exe");
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_THAT(starts[0].arguments, ElementsAre("программа.cpp", "-o", "программа.exe"));
+    EXPECT_EQ(starts[0].folder, documents);
+    EXPECT_EQ(Form1->StatusBar1->currentMessage().toStdString(), starts[0].line);
+    EXPECT_EQ(starts[1].program, "strip.exe");
+    EXPECT_THAT(starts[1].arguments, ElementsAre("программа.exe"));
+    EXPECT_EQ(ReadBytes(source), "int main()\r\n{\r\n}\r\n");
+}
+
+struct BatchCase {
+    const char* name;       // the test's name
+    const char* sourceName; // the document in the pupil's folder
+    const char* compiler;   // gcc.exe for C, g++.exe for C++
+    const char* baseName;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WindowsBatchFileTest : public WindowsBuildTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(WindowsBatchFileTest, CompileRunBatRunsEveryStepToTheEnd)
+{
+    const BatchCase& c = GetParam();
+    OpenDocument(c.sourceName);
+    Form1->CheckBox1->setChecked(true);
+    Form1->CheckBox2->setChecked(true);
+
+    Form1->SpeedButton8->click();
+    Form1->ProcessUTF8_1->WaitForEnd();
+
+    const std::string exeName = std::string(c.baseName) + ".exe";
+    const bool isC = std::string(c.compiler) == "gcc.exe";
+    std::vector<std::string> compileArguments = {c.sourceName, "-o", exeName};
+    if (isC)
+        compileArguments.insert(compileArguments.begin(), "-w");
+
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+    std::vector<std::string> programs;
+    for (const StandInStart& start : starts)
+        programs.push_back(start.program);
+    ASSERT_THAT(programs, ElementsAre(c.compiler, c.compiler, "strip.exe", "upx.exe", exeName));
+    EXPECT_THAT(starts[0].arguments, ElementsAre("--version"));
+    EXPECT_THAT(starts[1].arguments, ElementsAreArray(compileArguments));
+    EXPECT_EQ(starts[1].folder, documents);
+    EXPECT_THAT(starts[2].arguments, ElementsAre(exeName));
+    EXPECT_THAT(starts[3].arguments, ElementsAre(exeName));
+    EXPECT_THAT(starts[4].arguments, IsEmpty());
+    EXPECT_TRUE(Exists(documents + "\\compile_run.bat"));
+}
+
+TEST_P(WindowsBatchFileTest, RunBatRunsTheProgram)
+{
+    const BatchCase& c = GetParam();
+    OpenDocument(c.sourceName);
+    const std::string exeName = std::string(c.baseName) + ".exe";
+    CopyStandIn(documents + "\\" + exeName);
+
+    Form1->SpeedButton11->click();
+    Form1->ProcessUTF8_1->WaitForEnd();
+
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, exeName);
+    EXPECT_EQ(starts[0].folder, documents);
+    EXPECT_THAT(starts[0].arguments, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsBatchFileTest, ::testing::Values(
+    BatchCase{"CyrillicCpp", "программа.cpp", "g++.exe", "программа"},
+    BatchCase{"CWithBlank", "мой файл.c", "gcc.exe", "мой файл"},
+    BatchCase{"AmpersandsRunNothing", "a&zevra-injected&b.cpp", "g++.exe", "a&zevra-injected&b"},
+    BatchCase{"PercentsExpandNothing", "100%PATH%.cpp", "g++.exe", "100%PATH%"}),
+    [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+} // namespace
