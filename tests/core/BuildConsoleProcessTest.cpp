@@ -1,20 +1,72 @@
-// The Linux console process, for real: without a window, and in terminals
+// The console process, for real. Linux: without a window, and in terminals
 // faked by small scripts on PATH, one that runs the command itself and one
-// that hands it on and returns at once.
-#ifndef _WIN32
+// that hands it on and returns at once. Windows: a new console, a batch file
+// run by cmd.exe in a Cyrillic folder.
 #include "platform/ConsoleProcess.h"
 
-#include "core/CommandLines.h"
 #include "core/Errors.h"
-#include "core/Quoting.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#ifdef _WIN32
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class BuildConsoleProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        savedDir = fs::current_path();
+        root = fs::temp_directory_path() / fs::u8path("zevra-console-test") / fs::u8path("Мои программы");
+        fs::remove_all(root.parent_path());
+        fs::create_directories(root);
+        fs::current_path(root);
+    }
+    void TearDown() override
+    {
+        fs::current_path(savedDir);
+        fs::remove_all(root.parent_path());
+    }
+    fs::path root;
+    fs::path savedDir;
+};
+
+TEST_F(BuildConsoleProcessTest, BatchFileRunsInANewConsoleAndIsAwaited)
+{
+    std::ofstream(root / "run.bat") << "echo off\r\necho done> marker.txt\r\n";
+    auto process = Platform::CreateSystemConsoleProcess({});
+    process->WaitForEnd(); // nothing started yet
+    process->SetCommandLine("run.bat");
+    process->Start();
+    process->WaitForEnd();
+    EXPECT_TRUE(fs::exists(root / "marker.txt"));
+}
+
+TEST_F(BuildConsoleProcessTest, StartFailsForAnEmptyLineAndAMissingProgram)
+{
+    auto process = Platform::CreateSystemConsoleProcess({});
+    for (const char* line : {"", "  ", "zevra-no-such-tool.exe x.c", "\"C:\\no such dir\\g++\" a.c"}) {
+        SCOPED_TRACE(line);
+        process->SetCommandLine(line);
+        EXPECT_THROW(process->Start(), Routines::ZevraError);
+    }
+}
+
+} // namespace
+
+#else
+
+#include "core/CommandLines.h"
+#include "core/Quoting.h"
+
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
