@@ -65,10 +65,12 @@ void SetFilters(QFileDialog* dialog, const QStringList& filters)
     dialog->selectNameFilter(filters.first());
 }
 
-// Shows the dialog; the chosen path in the system's form, or empty when the
-// pupil cancels.
+// Shows the dialog in the current folder (the document's, once one is
+// open); the chosen path in the system's form, or empty when the pupil
+// cancels.
 std::string AskPath(QFileDialog* dialog)
 {
+    dialog->setDirectory(QDir::currentPath());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
     return Utf8(QDir::toNativeSeparators(dialog->selectedFiles().first()));

@@ -176,6 +176,11 @@ TEST_F(DocumentsTest, OpenDialogFiltersPerKindShowTheirNames)
         Form1->SpeedButton6->click();
         EXPECT_EQ(seen, shown);
     }
+    QDir::setCurrent(folder);
+    TestSupport::WhenDialogShown([](QDialog* dialog) { dialog->reject(); });
+    Form1->SpeedButton3->click();
+    EXPECT_EQ(Form1->SaveDialog1->directory(), QDir(folder)); // dialogs start in the current folder
+
     EXPECT_EQ(Form1->OpenDialog1->fileMode(), QFileDialog::AnyFile);
     EXPECT_TRUE(Form1->OpenDialog1->defaultSuffix().isEmpty());
     EXPECT_TRUE(Form1->SaveDialog1->testOption(QFileDialog::DontConfirmOverwrite));
