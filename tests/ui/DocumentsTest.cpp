@@ -353,6 +353,20 @@ TEST_F(DocumentsTest, SampleInAFolderThatCannotBeEnteredChangesOnlyTheKind)
     EXPECT_EQ(Text(), "keep");
 }
 
+TEST_F(DocumentsTest, SampleThatCannotBeWrittenKeepsTheEditorAndNamesTheSample)
+{
+    ASSERT_TRUE(QDir().mkpath(ExeDir() + QStringLiteral("first.cpp"))); // a folder stands where the file should be
+    Ui::SetWholeText(editor, "keep");
+    Form1->setWindowTitle(QStringLiteral("before"));
+    Form1->SpeedButton10->click();
+    ASSERT_EQ(errors->messages.size(), 1);
+    EXPECT_TRUE(errors->messages[0].contains(QStringLiteral("first.cpp"))) << errors->messages[0].toStdString();
+    EXPECT_EQ(state.FilePath, (ExeDir() + QStringLiteral("first.cpp")).toStdString());
+    EXPECT_EQ(state.FileDir, ExeDir().toStdString());
+    EXPECT_EQ(Form1->windowTitle(), QStringLiteral("before"));
+    EXPECT_EQ(Text(), "keep");
+}
+
 TEST_F(DocumentsTest, CodePageCommandsReReadTheFileFromDisk)
 {
     const QString path = InFolder(QStringLiteral("win.cpp"));
