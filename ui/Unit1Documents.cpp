@@ -122,15 +122,14 @@ void TForm1::SpeedButton10Click()
 {
     SelectKind(Routines::DocumentKind::Cpp);
     const std::string samplePath = Routines::SamplePath(state_);
-    if (!Platform::FileExists(samplePath)) {
+    const bool create = !Platform::FileExists(samplePath);
+    if (create)
         Platform::ChangeCurrentDirectory(state_.ExeDir);
-        state_.FilePath = samplePath;
-        state_.FileDir = state_.ExeDir;
-        Routines::WriteSample(state_);
-    } else {
-        state_.FilePath = samplePath;
-        state_.FileDir = state_.ExeDir;
-    }
+    state_.FilePath = samplePath;
+    state_.FileDir = state_.ExeDir;
+    if (create)
+        Routines::WriteSample(state_); // created once; later uses load what the pupil saved
+    // Read before the editor is cleared, so that a failed read loses nothing.
     const std::string text = Routines::LoadDocumentText(state_.FilePath, EditorEol(SynEdit1));
     SynEdit1->clear();
     Ui::SetWholeText(SynEdit1, text);
