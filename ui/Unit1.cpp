@@ -38,6 +38,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdint>
+
 TForm1* Form1 = nullptr;
 TForm2* Form2 = nullptr;
 TForm5* Form5 = nullptr;
@@ -519,7 +521,7 @@ void TForm1::MenuItem5Click()
     if (text.isEmpty())
         return;
     const QByteArray utf8 = text.toUtf8();
-    SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACESEL, static_cast<unsigned long>(0), utf8.constData());
+    SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACESEL, static_cast<std::uintptr_t>(0), utf8.constData());
 }
 
 void TForm1::MenuItem28Click()
