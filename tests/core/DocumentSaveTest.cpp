@@ -15,6 +15,7 @@
 #include <vector>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 
 #ifndef _WIN32
@@ -53,8 +54,10 @@ class DocumentSaveTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / fs::u8path("zevra-documents-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                                     "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A name of its own for every run: the same test may run in several
+        // build folders at once.
+        std::random_device random;
+        root = fs::temp_directory_path() / ("zevra-documents-" + std::to_string(random()) + "-" + std::to_string(random()));
         folder = root / fs::u8path("Папка с & % ' знаками");
         fs::create_directories(folder);
         fs::permissions(root, fs::perms::all);
