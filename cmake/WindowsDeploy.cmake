@@ -2,9 +2,10 @@
 #  - the build's own program folder (bin/): the Qt and QScintilla DLLs, the
 #    platform and style plugins, the Russian Qt translation and the MinGW
 #    runtime, so that zevra.exe and every test binary start there under Wine;
-#  - the portable folder (target zevra_portable): the same for zevra.exe
-#    alone, with example settings, the keyword list and a README for
-#    teachers, and a zip of it.
+#  - the portable folder (target zevra_portable, built with everything): the
+#    same for zevra.exe alone, with example settings, the keyword list and a
+#    README for teachers, and a zip of it; a test checks that it holds every
+#    DLL its files import.
 
 set(ZEVRA_PORTABLE_DIR "${PROJECT_BINARY_DIR}/Zevra")
 set(ZEVRA_PORTABLE_ZIP "${PROJECT_BINARY_DIR}/Zevra-${PROJECT_VERSION}-win64.zip")
@@ -127,8 +128,11 @@ set(_zevra_portable_texts
   "${PROJECT_SOURCE_DIR}/cmake/windows-portable/key_ccpp.ini|key_ccpp.ini"
   "${PROJECT_SOURCE_DIR}/cmake/windows-portable/README.txt|README.txt"
   "${PROJECT_SOURCE_DIR}/LICENSE|licenses/Zevra-LICENSE.txt")
-get_filename_component(_zevra_licence_dir "${ZEVRA_QT_MINGW_ARCHIVE}" DIRECTORY)
-file(GLOB _zevra_licences "${_zevra_licence_dir}/licenses/*.txt")
+file(GLOB _zevra_licences "${ZEVRA_QT_MINGW_DIR}/licenses/*.txt")
+if(NOT _zevra_licences)
+  message(WARNING "No licence texts of Qt and QScintilla in ${ZEVRA_QT_MINGW_DIR}/licenses: "
+    "the portable folder will lack them")
+endif()
 foreach(licence IN LISTS _zevra_licences)
   get_filename_component(name "${licence}" NAME)
   list(APPEND _zevra_portable_texts "${licence}|licenses/${name}")
@@ -149,4 +153,11 @@ add_custom_command(OUTPUT "${ZEVRA_PORTABLE_ZIP}"
   COMMAND ${CMAKE_COMMAND} -E tar cf "${ZEVRA_PORTABLE_ZIP}" --format=zip Zevra
   WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
   DEPENDS ${_zevra_portable_files} VERBATIM)
-add_custom_target(zevra_portable DEPENDS ${_zevra_portable_files} "${ZEVRA_PORTABLE_ZIP}")
+add_custom_target(zevra_portable ALL DEPENDS ${_zevra_portable_files} "${ZEVRA_PORTABLE_ZIP}")
+
+if(ZEVRA_BUILD_TESTS)
+  find_program(ZEVRA_MINGW_OBJDUMP NAMES x86_64-w64-mingw32-objdump REQUIRED)
+  add_test(NAME WindowsPortableFolderIsComplete
+    COMMAND ${CMAKE_COMMAND} -DFOLDER=${ZEVRA_PORTABLE_DIR} -DOBJDUMP=${ZEVRA_MINGW_OBJDUMP}
+            -P ${PROJECT_SOURCE_DIR}/cmake/CheckWindowsImports.cmake)
+endif()

@@ -65,6 +65,13 @@ if(NOT EXISTS "${_zevra_stamp}")
   endif()
 endif()
 
+# The licence texts of Qt and QScintilla lie beside the archive; they go
+# into the portable folder.
+get_filename_component(_zevra_archive_dir "${ZEVRA_QT_MINGW_ARCHIVE}" DIRECTORY)
+if(EXISTS "${_zevra_archive_dir}/licenses" AND NOT EXISTS "${ZEVRA_QT_MINGW_DIR}/licenses")
+  file(COPY "${_zevra_archive_dir}/licenses" DESTINATION "${ZEVRA_QT_MINGW_DIR}")
+endif()
+
 include("${ZEVRA_QT_MINGW_DIR}/lib/cmake/Qt6/qt.toolchain.cmake")
 
 set(CMAKE_CROSSCOMPILING_EMULATOR "${CMAKE_CURRENT_LIST_DIR}/wine-run.sh")

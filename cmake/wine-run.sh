@@ -7,8 +7,9 @@
 # Wine runs in a private prefix (ZEVRA_WINEPREFIX, by default
 # ~/.cache/zevra/wine), made on first use. Wine hands no QT_* variable of
 # Linux to the program, so the two Qt needs in every run live in the prefix's
-# user environment: the font folder of the offscreen platform and Qt's
-# messages on stderr. The window tests choose the offscreen platform
+# user environment: the font folder of the offscreen platform (Liberation,
+# whose Mono stands in for Courier New with the same metrics, as on Linux)
+# and Qt's messages on stderr. The window tests choose the offscreen platform
 # themselves; zevra.exe gets the real windows platform.
 #
 # Wine plays a Russian Windows (OEM code page 866 for cmd.exe and the batch
@@ -27,8 +28,11 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
   export LOCPATH="$cache/locale"
 fi
 
+# The stamp names the version of the prefix's settings below.
+settings=2
+stamp="$WINEPREFIX/.zevra-ready"
 ready() {
-  [ -e "$WINEPREFIX/.zevra-ready" ] && { [ -z "${LOCPATH:-}" ] || [ -e "$LOCPATH/ru_RU.UTF-8/LC_CTYPE" ]; }
+  [ "$(cat "$stamp" 2>/dev/null)" = "$settings" ] && { [ -z "${LOCPATH:-}" ] || [ -e "$LOCPATH/ru_RU.UTF-8/LC_CTYPE" ]; }
 }
 
 if ! ready; then
@@ -44,24 +48,30 @@ if ! ready; then
       fi
       mv "$LOCPATH/ru_RU.UTF-8.partial" "$LOCPATH/ru_RU.UTF-8"
     fi
-    if [ ! -e "$WINEPREFIX/.zevra-ready" ]; then
-      echo "wine-run.sh: preparing the Wine prefix $WINEPREFIX (once, about half a minute)" >&2
-      wineboot --init </dev/null >/dev/null 2>&1
+    if [ "$(cat "$stamp" 2>/dev/null)" != "$settings" ]; then
+      if [ ! -e "$WINEPREFIX/system.reg" ]; then
+        echo "wine-run.sh: preparing the Wine prefix $WINEPREFIX (once, about half a minute)" >&2
+        wineboot --init </dev/null >/dev/null 2>&1
+      fi
       wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
-        /d 'Z:\usr\share\fonts\truetype\dejavu' /f </dev/null >/dev/null 2>&1
+        /d 'Z:\usr\share\fonts\truetype\liberation' /f </dev/null >/dev/null 2>&1
       wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f </dev/null >/dev/null 2>&1
       wineserver -w
-      touch "$WINEPREFIX/.zevra-ready"
+      echo "$settings" >"$stamp"
     fi
   ) 9>"$cache/wine-run.lock"
 fi
 
 [ "${1:-}" = --prepare ] && exit 0
 
-# A wine started by a test would start the wineserver with the test's output
-# pipes, and CTest would wait for them until the server ends; start it here
-# without them (it ends by itself a few seconds after the last program, and
-# does nothing when one already runs).
-wineserver </dev/null >/dev/null 2>&1 || true
-
-exec wine "$@"
+# Wine starts its server and its services (services.exe, winedevice.exe and
+# more) on demand, and they inherit the output of the program that caused
+# it; CTest would then wait for its pipes until they end, long after the
+# test. So the program writes into files that are passed on when it ends.
+out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$out" "$err"' EXIT
+status=0
+wine "$@" </dev/null >"$out" 2>"$err" || status=$?
+cat "$err" >&2
+cat "$out"
+exit "$status"

@@ -11,8 +11,7 @@ started=$SECONDS
 scripts/install-deps.sh test windows
 
 cmake --preset windows >/dev/null
-cmake --build --preset windows -j "$(nproc)"
-cmake --build --preset windows-portable -j "$(nproc)"
+cmake --build --preset windows -j "$(nproc)" # with the portable folder build-win/Zevra
 
 # The Wine prefix that cmake/wine-run.sh uses, made before the tests start in
 # parallel; one persistent server for the whole run, without our output pipes.
