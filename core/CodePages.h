@@ -11,7 +11,8 @@ namespace Routines {
 std::string DecodeCp866(std::string_view bytes);
 
 // Every character becomes one CP866 byte: its own, a close substitute, or
-// "?" when CP866 has nothing like it; never fails.
+// "?" when CP866 has nothing like it; a byte that is not well-formed UTF-8
+// becomes "?" as well. Never fails.
 std::string EncodeCp866(std::string_view utf8);
 
 // Windows-1251, with the undefined byte 0x98 becoming U+0098.
