@@ -43,11 +43,19 @@ TrailingBlanks::TrailingBlanks(QsciScintilla* editor)
 
 bool TrailingBlanks::eventFilter(QObject* watched, QEvent* event)
 {
-    // The caret may leave a line by key or by mouse; look once the editor
-    // has handled the event.
+    // Only what the pupil types, pastes or drops counts as editing; text
+    // that commands put in (templates, snippets) keeps its blanks. The
+    // flag lasts until the queued look after the event, which also finds
+    // the lines the caret has left by key or by mouse.
     switch (event->type()) {
     case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
+    case QEvent::Drop:
+        userInput_ = true;
+        ScheduleTrim();
+        break;
     case QEvent::FocusOut:
         if (!pending_.empty())
             ScheduleTrim();
@@ -65,6 +73,7 @@ void TrailingBlanks::ScheduleTrim()
     scheduled_ = true;
     QTimer::singleShot(0, this, [this] {
         scheduled_ = false;
+        userInput_ = false;
         TrimLinesLeft();
     });
 }
@@ -81,10 +90,9 @@ void TrailingBlanks::OnModified(int position, int modificationType, int linesAdd
     // Our own trimming, undo and redo do not make lines pending: undoing a
     // trim brings the blanks back for good, and the redo history survives.
     const int replayed = QsciScintilla::SC_PERFORMED_UNDO | QsciScintilla::SC_PERFORMED_REDO;
-    if (trimming_ || (modificationType & replayed) != 0)
+    if (trimming_ || !userInput_ || (modificationType & replayed) != 0)
         return;
     AddPending(line, insert && linesAdded > 0 ? line + linesAdded : line);
-    ScheduleTrim();
 }
 
 void TrailingBlanks::ShiftPendingLines(long line, int linesAdded)

@@ -1,5 +1,6 @@
 #pragma once
-// Removes the trailing blanks of the lines the pupil edits. A line keeps its
+// Removes the trailing blanks of the lines the pupil edits (typing, pasting,
+// dropping; not the text that commands insert). A line keeps its
 // blanks while the caret is on it (so that "int " can become "int x"), and
 // loses them once the caret has left it. Only the edited lines are looked
 // at, so a large document costs nothing per keystroke.
@@ -43,6 +44,7 @@ private:
     std::vector<LineRange> pending_;
     bool trimming_ = false;
     bool scheduled_ = false;
+    bool userInput_ = false;
 };
 
 } // namespace Ui

@@ -231,6 +231,13 @@ TEST_F(EditorLookTest, TrailingBlanksOfEditedLinesGoWhenTheCaretLeavesThem)
     Press(editor, Key{Qt::Key_Up});
     EXPECT_EQ(Text(editor), "  ab\n");
 
+    // Text that a command inserts (a template's " using namespace std; ")
+    // keeps its blanks.
+    Put(editor, "|x");
+    Ui::InsertLinesAt(editor, 0, {" using namespace std; ", "b  "});
+    PressKeys(editor, {{Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_End}});
+    EXPECT_EQ(Text(editor), " using namespace std; \nb  \nx");
+
     // Undo brings the trimmed blanks back and the redo history stays.
     Put(editor, "|");
     Type(editor, QStringLiteral("a "));
