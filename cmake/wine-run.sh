@@ -9,7 +9,8 @@
 # Linux to the program, so the two Qt needs in every run live in the prefix's
 # user environment: the font folder of the offscreen platform (Liberation,
 # whose Mono stands in for Courier New with the same metrics, as on Linux)
-# and Qt's messages on stderr. The window tests choose the offscreen platform
+# and Qt's messages on stderr; Courier New is replaced by Liberation Mono for
+# the real windows platform too. The window tests choose the offscreen platform
 # themselves; zevra.exe gets the real windows platform.
 #
 # Wine plays a Russian Windows (OEM code page 866 for cmd.exe and the batch
@@ -29,7 +30,7 @@ if ! locale -a 2>/dev/null | grep -qix 'ru_RU\.utf-\?8'; then
 fi
 
 # The stamp names the version of the prefix's settings below.
-settings=2
+settings=3
 stamp="$WINEPREFIX/.zevra-ready"
 ready() {
   [ "$(cat "$stamp" 2>/dev/null)" = "$settings" ] && { [ -z "${LOCPATH:-}" ] || [ -e "$LOCPATH/ru_RU.UTF-8/LC_CTYPE" ]; }
@@ -56,6 +57,9 @@ if ! ready; then
       wine reg add 'HKCU\Environment' /v QT_QPA_FONTDIR /t REG_SZ \
         /d 'Z:\usr\share\fonts\truetype\liberation' /f </dev/null >/dev/null 2>&1
       wine reg add 'HKCU\Environment' /v QT_FORCE_STDERR_LOGGING /t REG_SZ /d 1 /f </dev/null >/dev/null 2>&1
+      # Windows' own editor font, for the real windows platform (GDI).
+      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'Courier New' /t REG_SZ /d 'Liberation Mono' /f \
+        </dev/null >/dev/null 2>&1
       wineserver -w
       echo "$settings" >"$stamp"
     fi
