@@ -83,10 +83,8 @@ inline void Press(QsciScintilla* editor, const Key& key)
 {
     QKeyEvent press(QEvent::KeyPress, key.key, key.modifiers, key.text);
     QKeyEvent release(QEvent::KeyRelease, key.key, key.modifiers, key.text);
-    // Shortcut resolution first, as the application does for real keys.
-    QKeyEvent override(QEvent::ShortcutOverride, key.key, key.modifiers, key.text);
-    override.ignore();
-    QApplication::sendEvent(editor, &override);
+    // Qt offers a key press sent from code to the shortcuts first, as it
+    // does for real keys.
     QApplication::sendEvent(editor, &press);
     QApplication::sendEvent(editor, &release);
     QApplication::processEvents();
