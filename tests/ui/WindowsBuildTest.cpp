@@ -78,6 +78,21 @@ TEST_F(WindowsBuildTest, DirectCompileStartsTheCompilerAndWaitsForIt)
     EXPECT_EQ(ReadBytes(source), "int main()\r\n{\r\n}\r\n");
 }
 
+TEST_F(WindowsBuildTest, RunStartsTheProducedProgramInTheDocumentFolder)
+{
+    OpenDocument("мой файл.cpp");
+    CopyStandIn(documents + "\\мой файл.exe");
+
+    Form1->SpeedButton2->click();
+    Form1->ProcessUTF8_1->WaitForEnd();
+
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, "мой файл.exe");
+    EXPECT_EQ(starts[0].folder, documents);
+    EXPECT_THAT(starts[0].arguments, IsEmpty());
+}
+
 struct BatchCase {
     const char* name;       // the test's name
     const char* sourceName; // the document in the pupil's folder
