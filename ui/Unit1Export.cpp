@@ -5,6 +5,7 @@
 #include "ui/Unit1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QMessageBox>
 
@@ -51,6 +52,19 @@ void ConfigureHtmlSaveDialog(QFileDialog* dialog, const QString& filter)
     dialog->selectFile(QStringLiteral("File_export_html"));
 }
 
+// The folder the dialog opens in: FileDir, where a lone delimiter (no
+// document named yet) is the root folder of the current drive.
+static QString HtmlDialogFolder(const std::string& fileDir)
+{
+    const QString folder = QDir::fromNativeSeparators(QString::fromStdString(fileDir));
+    if (folder != QStringLiteral("/"))
+        return folder;
+    const QString current = QDir::currentPath();
+    if (current.size() >= 3 && current.at(1) == QLatin1Char(':'))
+        return current.left(3); // "Z:/"
+    return folder;
+}
+
 } // namespace Ui
 
 void TForm1::MenuItem31Click()
@@ -58,7 +72,7 @@ void TForm1::MenuItem31Click()
     SynExporterHTML1->Title = QStringLiteral("File_export_html");
     SynExporterHTML1->ExportAll(SynEdit1);
 
-    SaveDialog_html->setDirectory(QString::fromStdString(state_.FileDir));
+    SaveDialog_html->setDirectory(Ui::HtmlDialogFolder(state_.FileDir));
     SaveDialog_html->selectFile(QStringLiteral("File_export_html"));
     if (SaveDialog_html->exec() != QDialog::Accepted || SaveDialog_html->selectedFiles().isEmpty())
         return;

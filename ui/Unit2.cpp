@@ -159,7 +159,7 @@ void TForm2::ConnectHandlers()
 
 void TForm2::ShowDirGcc()
 {
-    Edit1->setText(QDir::toNativeSeparators(FromUtf8(state_.DirGCC)));
+    Edit1->setText(FromUtf8(state_.DirGCC));
 }
 
 // Marking from code runs the button's click handler when it was not marked.

@@ -2,6 +2,8 @@
 
 #include "ui/ErrorGuard.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -26,6 +28,32 @@ std::string ReadBytes(const QString& path)
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll().toStdString();
+}
+
+std::string WithEditorLineBreaks(QsciScintilla* editor, const std::string& lfText)
+{
+    if (editor->eolMode() != QsciScintilla::EolWindows)
+        return lfText;
+    std::string text;
+    text.reserve(lfText.size() + lfText.size() / 8);
+    for (const char c : lfText) {
+        if (c == '\n')
+            text += '\r';
+        text += c;
+    }
+    return text;
+}
+
+std::string WithLfLineBreaks(const std::string& text)
+{
+    std::string lf;
+    lf.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            continue;
+        lf += text[i];
+    }
+    return lf;
 }
 
 ErrorBoxRecorder::ErrorBoxRecorder()

@@ -16,12 +16,18 @@
 
 class QDialog;
 class QFileDialog;
+class QsciScintilla;
 
 namespace TestSupport {
 
 // Writes bytes to path (UTF-8 name), creating the file.
 void WriteBytes(const QString& path, const std::string& bytes);
 std::string ReadBytes(const QString& path);
+
+// Test texts are written with "\n"; the editor breaks lines the system's
+// way (CR LF on Windows). These convert between the two.
+std::string WithEditorLineBreaks(QsciScintilla* editor, const std::string& lfText);
+std::string WithLfLineBreaks(const std::string& text);
 
 // Records the messages of error boxes instead of showing them.
 class ErrorBoxRecorder {

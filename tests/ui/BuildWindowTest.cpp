@@ -218,11 +218,11 @@ TEST_F(BuildWindowTest, KeepConsoleOpenLinesGoBelowTheCaretLine)
     for (const Case& test : cases) {
         SCOPED_TRACE(test.text);
         Form1->SelectKind(test.kind);
-        Ui::SetWholeText(Form1->SynEdit1, test.text);
+        Ui::SetWholeText(Form1->SynEdit1, TestSupport::WithEditorLineBreaks(Form1->SynEdit1, test.text));
         Form1->SynEdit1->setCursorPosition(test.caretLine, 0);
         for (int i = 0; i < test.times; ++i)
             Form1->MenuItem(QStringLiteral("MenuItem12"))->trigger();
-        EXPECT_EQ(Ui::WholeText(Form1->SynEdit1), join(test.expected));
+        EXPECT_EQ(TestSupport::WithLfLineBreaks(Ui::WholeText(Form1->SynEdit1)), join(test.expected));
         EXPECT_EQ(Ui::CaretLineNumber(Form1->SynEdit1), test.caretLine + 1);
         EXPECT_FALSE(Form1->SynEdit1->hasSelectedText());
     }

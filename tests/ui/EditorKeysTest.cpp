@@ -233,7 +233,7 @@ TEST_F(EditorPageKeysTest, ColumnSelectionKeys)
     PressKeys(editor, {{Qt::Key_Down, AltShift}, {Qt::Key_Down, AltShift}, {Qt::Key_Right, AltShift}});
     EXPECT_TRUE(Send(editor, QsciScintilla::SCI_SELECTIONISRECTANGLE));
     EXPECT_EQ(Send(editor, QsciScintilla::SCI_GETSELECTIONS), 3);
-    EXPECT_EQ(editor->selectedText().toStdString(), "e\ne\ne\n");
+    EXPECT_EQ(TestSupport::WithLfLineBreaks(editor->selectedText().toStdString()), "e\ne\ne\n");
 
     Press(editor, {Qt::Key_PageDown, CtrlAltShift});
     EXPECT_TRUE(Send(editor, QsciScintilla::SCI_SELECTIONISRECTANGLE));
@@ -259,12 +259,12 @@ TEST_F(EditorKeysTest, SelectionModeKeys)
     Put(editor, "a|bc\ndef\nghi");
     PressKeys(editor, {{Qt::Key_C, CtrlShift}, {Qt::Key_Down}, {Qt::Key_Right}});
     EXPECT_TRUE(Send(editor, QsciScintilla::SCI_SELECTIONISRECTANGLE));
-    EXPECT_EQ(editor->selectedText().toStdString(), "b\ne\n");
+    EXPECT_EQ(TestSupport::WithLfLineBreaks(editor->selectedText().toStdString()), "b\ne\n");
 
     Put(editor, "a|bc\ndef\nghi");
     PressKeys(editor, {{Qt::Key_L, CtrlShift}, {Qt::Key_Down}});
     EXPECT_EQ(Send(editor, QsciScintilla::SCI_GETSELECTIONMODE), QsciScintilla::SC_SEL_LINES);
-    EXPECT_EQ(editor->selectedText().toStdString(), "abc\ndef");
+    EXPECT_EQ(TestSupport::WithLfLineBreaks(editor->selectedText().toStdString()), "abc\ndef");
 
     PressKeys(editor, {{Qt::Key_N, CtrlShift}, {Qt::Key_Up}});
     EXPECT_EQ(Send(editor, QsciScintilla::SCI_GETSELECTIONMODE), QsciScintilla::SC_SEL_STREAM);

@@ -129,8 +129,9 @@ TEST_F(EditorLookTest, SyntaxColoursAndFontsOfTheHighlighter)
         EXPECT_TRUE(lexer->font(look.style).fixedPitch());
     }
 
-    // The styles the lexer gives real text.
-    Put(editor, "#include <stdio.h>\nint x = 42; // note\nchar* s = \"text\";");
+    // The styles the lexer gives real text (positions counted with one-byte
+    // line breaks, whatever the system's).
+    Ui::SetWholeText(editor, "#include <stdio.h>\nint x = 42; // note\nchar* s = \"text\";");
     EXPECT_EQ(StyleAt(0), QsciLexerCPP::PreProcessor);
     EXPECT_EQ(StyleAt(12), QsciLexerCPP::PreProcessor);
     EXPECT_EQ(StyleAt(19), QsciLexerCPP::Keyword);

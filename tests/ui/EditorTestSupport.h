@@ -32,6 +32,7 @@ inline long Send(QsciScintilla* editor, unsigned int message, unsigned long wPar
 // absent).
 inline void Put(QsciScintilla* editor, std::string marked)
 {
+    marked = TestSupport::WithEditorLineBreaks(editor, marked);
     long caret = -1;
     long anchor = -1;
     std::string text;
@@ -60,13 +61,13 @@ inline void PlaceCaret(QsciScintilla* editor, long line, long column)
 
 inline std::string Text(QsciScintilla* editor)
 {
-    return editor->text().toStdString();
+    return TestSupport::WithLfLineBreaks(editor->text().toStdString());
 }
 
 // The text with "|" at the caret and "^" at the anchor when they differ.
 inline std::string Marked(QsciScintilla* editor)
 {
-    std::string text = Text(editor);
+    std::string text = editor->text().toStdString();
     const long caret = Send(editor, QsciScintilla::SCI_GETCURRENTPOS);
     const long anchor = Send(editor, QsciScintilla::SCI_GETANCHOR);
     if (anchor != caret && anchor > caret)
@@ -74,7 +75,7 @@ inline std::string Marked(QsciScintilla* editor)
     text.insert(static_cast<std::size_t>(caret), "|");
     if (anchor != caret && anchor < caret)
         text.insert(static_cast<std::size_t>(anchor), "^");
-    return text;
+    return TestSupport::WithLfLineBreaks(text);
 }
 
 // A real key press and release on the editor, then the queued work after

@@ -210,10 +210,11 @@ TEST_F(HtmlExportTest, DialogOpensInFileDirEveryTimeWithTheProposedNameAndFilter
     EXPECT_EQ(Form1->SynExporterHTML1->objectName(), QStringLiteral("SynExporterHTML1"));
     EXPECT_EQ(Form1->SynExporterHTML1->Highlighter, Form1->SynCppSyn1);
 
-    // Untitled: FileDir is a lone delimiter, the root folder.
+    // Untitled: FileDir is a lone delimiter, the root folder (on Windows, of
+    // the current drive).
     DialogSeen seen = Export(QString());
     EXPECT_TRUE(seen.shown);
-    EXPECT_EQ(seen.directory, QDir::rootPath());
+    EXPECT_TRUE(QDir(seen.directory).isRoot()) << seen.directory.toStdString();
     EXPECT_EQ(seen.proposed, QStringLiteral("File_export_html"));
 
     state.FileDir = QDir::toNativeSeparators(documentFolder.path()).toStdString() + state.PathDelim;
