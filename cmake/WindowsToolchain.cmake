@@ -5,7 +5,7 @@
 # MinGW compilers and finds the host tools (moc, rcc, uic) under /usr.
 # Test binaries run under Wine through cmake/wine-run.sh.
 #
-# ZEVRA_QT_MINGW_ARCHIVE  the archive (default: ../shared/toolchains beside the checkout)
+# ZEVRA_QT_MINGW_ARCHIVE  the archive (default: third_party/qt-mingw in the checkout)
 # ZEVRA_QT_MINGW_DIR      where it is unpacked (default: ~/.cache/zevra/<archive name>)
 # Both may be given as cache or environment variables.
 
@@ -21,7 +21,7 @@ if(NOT ZEVRA_QT_MINGW_ARCHIVE)
     set(ZEVRA_QT_MINGW_ARCHIVE "$ENV{ZEVRA_QT_MINGW_ARCHIVE}")
   else()
     get_filename_component(ZEVRA_QT_MINGW_ARCHIVE
-      "${CMAKE_CURRENT_LIST_DIR}/../../shared/toolchains/${_zevra_archive_name}.tar.xz" ABSOLUTE)
+      "${CMAKE_CURRENT_LIST_DIR}/../third_party/qt-mingw/${_zevra_archive_name}.tar.xz" ABSOLUTE)
   endif()
 endif()
 if(NOT ZEVRA_QT_MINGW_DIR)
