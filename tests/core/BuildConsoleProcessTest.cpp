@@ -23,7 +23,9 @@ protected:
     void SetUp() override
     {
         savedDir = fs::current_path();
-        root = fs::temp_directory_path() / fs::u8path("zevra-console-test") / fs::u8path("Мои программы");
+        // One folder per test: the tests run in parallel processes.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root = fs::temp_directory_path() / fs::u8path("zevra-console-" + test) / fs::u8path("Мои программы");
         fs::remove_all(root.parent_path());
         fs::create_directories(root);
         fs::current_path(root);
