@@ -1,6 +1,7 @@
 #include "ui/EditorCommands.h"
 
 #include "ui/EditorMarkers.h"
+#include "ui/EditorText.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -107,15 +108,6 @@ long PageEdgeLine(QsciScintilla* editor, PageEdge edge)
     return line > lastLine ? lastLine : line;
 }
 
-std::string LineBreak(QsciScintilla* editor)
-{
-    switch (editor->eolMode()) {
-    case QsciScintilla::EolWindows: return "\r\n";
-    case QsciScintilla::EolMac: return "\r";
-    default: return "\n";
-    }
-}
-
 bool IsBlankLine(QsciScintilla* editor, long line)
 {
     return Send(editor, QsciScintilla::SCI_GETLINEINDENTPOSITION, U(line)) >=
@@ -148,7 +140,7 @@ void ColumnSelectToTextEdge(QsciScintilla* editor, bool toEnd)
 void BreakLineCaretStaying(QsciScintilla* editor)
 {
     const Place caret = CaretPlace(editor);
-    const std::string eol = LineBreak(editor);
+    const std::string eol = EditorLineBreak(editor);
     editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, U(caret.position), eol.c_str());
     Select(editor, caret, caret);
 }

@@ -20,15 +20,6 @@ long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam, con
     return editor->SendScintilla(message, wParam, static_cast<void*>(const_cast<char*>(buffer)));
 }
 
-std::string LineBreak(QsciScintilla* editor)
-{
-    switch (editor->eolMode()) {
-    case QsciScintilla::EolWindows: return "\r\n";
-    case QsciScintilla::EolMac: return "\r";
-    default: return "\n";
-    }
-}
-
 // A caret or anchor of a selection that stands in virtual space at a position.
 struct VirtualEnd {
     unsigned long selection;
@@ -52,6 +43,15 @@ std::vector<VirtualEnd> VirtualEndsAt(QsciScintilla* editor, long position)
 }
 
 } // namespace
+
+std::string EditorLineBreak(QsciScintilla* editor)
+{
+    switch (editor->eolMode()) {
+    case QsciScintilla::EolWindows: return "\r\n";
+    case QsciScintilla::EolMac: return "\r";
+    default: return "\n";
+    }
+}
 
 std::string WholeText(QsciScintilla* editor)
 {
@@ -92,7 +92,7 @@ void InsertLinesAt(QsciScintilla* editor, int index, const std::vector<std::stri
                                    std::to_string(count) + ").");
     if (lines.empty())
         return;
-    const std::string eol = LineBreak(editor);
+    const std::string eol = EditorLineBreak(editor);
     std::string block;
     for (const std::string& line : lines)
         block += line + eol;

@@ -9,6 +9,9 @@ class QsciScintilla;
 
 namespace Ui {
 
+// The editor's line break: CR LF on Windows, LF on Linux.
+std::string EditorLineBreak(QsciScintilla* editor);
+
 std::string WholeText(QsciScintilla* editor);
 void SetWholeText(QsciScintilla* editor, const std::string& utf8);
 

@@ -12,6 +12,7 @@
 #include "ui/Icons.h"
 #include "ui/MenuIconStyle.h"
 #include "ui/SynCompletion.h"
+#include "ui/TextConversion.h"
 #include "ui/Unit1Export.h"
 #include "ui/Unit2.h"
 #include "ui/Unit4.h"
@@ -53,16 +54,6 @@ constexpr int kSplitterWidth = 5;
 constexpr int kStatusBarHeight = 23;
 constexpr int kToolbarIconSize = 25;
 constexpr int kMenuIconSize = 20;
-
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Utf8(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
 
 template <class Widget>
 Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height, const QString& hint)
@@ -447,8 +438,8 @@ void TForm1::FormCreate()
     // The command-line document: any failure here is dropped without a
     // message, and the values already set keep their new values.
     try {
-        state_.ExePath = Utf8(exePath_);
-        state_.FilePath = arguments_.isEmpty() ? std::string() : Utf8(arguments_.first());
+        state_.ExePath = Ui::ToUtf8(exePath_);
+        state_.FilePath = arguments_.isEmpty() ? std::string() : Ui::ToUtf8(arguments_.first());
         state_.FileExt = Routines::ExtractFileExt(state_.FilePath);
         state_.ExeDir = Routines::ExtractFileDir(state_.ExePath) + state_.PathDelim;
         state_.FileDir = Routines::ExtractFileDir(state_.FilePath) + state_.PathDelim;
@@ -460,12 +451,12 @@ void TForm1::FormCreate()
     if (Platform::FileExists(keywordPath)) {
         QStringList items;
         for (const std::string& line : Routines::ReadKeywordFile(keywordPath))
-            items << Utf8(line);
+            items << Ui::ToQString(line);
         SynCompletion1->SetItemList(items);
     }
 
     state_.VersionText = Routines::kVersionText;
-    Label1->setText(Utf8(state_.VersionText));
+    Label1->setText(Ui::ToQString(state_.VersionText));
     PlaceVersionLabel();
 
     Routines::ReadGccIni(state_);

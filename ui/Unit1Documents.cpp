@@ -7,6 +7,7 @@
 #include "platform/FileSystem.h"
 #include "ui/ChangeBar.h"
 #include "ui/EditorText.h"
+#include "ui/TextConversion.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -15,25 +16,6 @@
 #include <QStringList>
 
 namespace {
-
-QString Utf8(const std::string& text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-std::string Utf8(const QString& text)
-{
-    return text.toUtf8().toStdString();
-}
-
-std::string EditorEol(QsciScintilla* editor)
-{
-    switch (editor->eolMode()) {
-    case QsciScintilla::EolWindows: return "\r\n";
-    case QsciScintilla::EolMac: return "\r";
-    default: return "\n";
-    }
-}
 
 // The dialogs' filters per document kind. Qt takes the patterns from the
 // parentheses at the end of each entry and, with the details hidden, shows
@@ -73,7 +55,7 @@ std::string AskPath(QFileDialog* dialog)
     dialog->setDirectory(QDir::currentPath());
     if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return {};
-    return Utf8(QDir::toNativeSeparators(dialog->selectedFiles().first()));
+    return Ui::ToUtf8(QDir::toNativeSeparators(dialog->selectedFiles().first()));
 }
 
 // Writes the editor to path, which becomes FilePath. The document keeps its
@@ -97,7 +79,7 @@ void SaveTo(TForm1& form, const std::string& path)
 void ReReadDocument(TForm1& form, Routines::CodePage codePage)
 {
     form.SynEdit1->clear();
-    Ui::SetWholeText(form.SynEdit1, Routines::LoadDocumentText(form.State().FilePath, EditorEol(form.SynEdit1), codePage));
+    Ui::SetWholeText(form.SynEdit1, Routines::LoadDocumentText(form.State().FilePath, Ui::EditorLineBreak(form.SynEdit1), codePage));
 }
 
 } // namespace
@@ -111,8 +93,8 @@ void TForm1::OpenFile()
     else if (state_.FileExt == ".h")
         SelectKind(Routines::DocumentKind::Header);
     SynEdit1->clear();
-    Ui::SetWholeText(SynEdit1, Routines::LoadDocumentText(state_.FilePath, EditorEol(SynEdit1)));
-    setWindowTitle(Utf8(state_.FilePath));
+    Ui::SetWholeText(SynEdit1, Routines::LoadDocumentText(state_.FilePath, Ui::EditorLineBreak(SynEdit1)));
+    setWindowTitle(Ui::ToQString(state_.FilePath));
     const std::string folder = Routines::ExtractFileDir(state_.FilePath);
     if (!folder.empty())
         Platform::ChangeCurrentDirectory(folder);
@@ -130,10 +112,10 @@ void TForm1::SpeedButton10Click()
     if (create)
         Routines::WriteSample(state_); // created once; later uses load what the pupil saved
     // Read before the editor is cleared, so that a failed read loses nothing.
-    const std::string text = Routines::LoadDocumentText(state_.FilePath, EditorEol(SynEdit1));
+    const std::string text = Routines::LoadDocumentText(state_.FilePath, Ui::EditorLineBreak(SynEdit1));
     SynEdit1->clear();
     Ui::SetWholeText(SynEdit1, text);
-    setWindowTitle(Utf8(state_.FilePath));
+    setWindowTitle(Ui::ToQString(state_.FilePath));
 }
 
 void TForm1::SpeedButton5Click()
@@ -147,7 +129,7 @@ void TForm1::SpeedButton5Click()
     case Routines::DocumentKind::Header: return;
     }
     // One edit over the whole text, so that Undo brings the old text back.
-    const std::string text = Routines::JoinLines(lines, EditorEol(SynEdit1));
+    const std::string text = Routines::JoinLines(lines, Ui::EditorLineBreak(SynEdit1));
     SynEdit1->SendScintilla(QsciScintilla::SCI_TARGETWHOLEDOCUMENT);
     SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.c_str());
     SynEdit1->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0UL);
@@ -175,7 +157,7 @@ void TForm1::SpeedButton4Click()
     if (path.empty())
         return;
     SaveTo(*this, path);
-    setWindowTitle(Utf8(state_.FilePath));
+    setWindowTitle(Ui::ToQString(state_.FilePath));
 }
 
 void TForm1::SpeedButton3Click()
@@ -185,7 +167,7 @@ void TForm1::SpeedButton3Click()
     if (path.empty())
         return;
     SaveTo(*this, path);
-    setWindowTitle(Utf8(state_.FilePath));
+    setWindowTitle(Ui::ToQString(state_.FilePath));
 }
 
 void TForm1::Button4Click()

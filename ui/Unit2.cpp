@@ -3,6 +3,7 @@
 #include "core/GccIni.h"
 #include "ui/ErrorGuard.h"
 #include "ui/RadioMarking.h"
+#include "ui/TextConversion.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -89,11 +90,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption, i
     return button;
 }
 
-QString FromUtf8(const std::string& text)
-{
-    return QString::fromStdString(text);
-}
-
 } // namespace
 
 TForm2::TForm2(Routines::ProgramState& state, QWidget* parent)
@@ -159,7 +155,7 @@ void TForm2::ConnectHandlers()
 
 void TForm2::ShowDirGcc()
 {
-    Edit1->setText(FromUtf8(state_.DirGCC));
+    Edit1->setText(Ui::ToQString(state_.DirGCC));
 }
 
 // Marking from code runs the button's click handler when it was not marked.
