@@ -66,7 +66,12 @@ void SetWholeText(QsciScintilla* editor, const std::string& utf8)
 {
     Send(editor, QsciScintilla::SCI_CLEARALL);
     Send(editor, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-    Send(editor, QsciScintilla::SCI_GOTOPOS, 0);
+    // Caret and view to the start without asking Scintilla to make the caret
+    // visible: that lays out the first line before the lexer has split it
+    // into runs, which takes seconds for a line of megabytes.
+    Send(editor, QsciScintilla::SCI_SETEMPTYSELECTION, 0);
+    Send(editor, QsciScintilla::SCI_SETFIRSTVISIBLELINE, 0);
+    Send(editor, QsciScintilla::SCI_SETXOFFSET, 0);
     Send(editor, QsciScintilla::SCI_EMPTYUNDOBUFFER);
     ResetEditTracking(editor);
 }
