@@ -5,6 +5,7 @@
 #include "platform/ConsoleProcess.h"
 
 #include "core/Errors.h"
+#include "platform/WideTextWindows.h"
 
 #include <windows.h>
 
@@ -14,16 +15,6 @@
 
 namespace Platform {
 namespace {
-
-std::wstring Wide(const std::string& utf8)
-{
-    if (utf8.empty())
-        return {};
-    const int length = ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    ::MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), wide.data(), length);
-    return wide;
-}
 
 std::string Reason(DWORD error)
 {
