@@ -2,8 +2,8 @@
 // translation, the five windows in their order, the message loop.
 
 #include "core/ProgramState.h"
-#include "ui/ApplicationFont.h"
-#include "ui/Unit1.h"
+#include "ui/widgets/ApplicationFont.h"
+#include "ui/forms/Unit1.h"
 
 #include <QApplication>
 #include <QDir>

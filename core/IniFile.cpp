@@ -1,6 +1,6 @@
 #include "core/IniFile.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 
 #include <charconv>
 

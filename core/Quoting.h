@@ -5,6 +5,8 @@
 // name is quoted so that the receiver sees one argument and never a second
 // command.
 
+#include "base/ShellWords.h"
+
 #include <string>
 #include <string_view>
 
@@ -27,21 +29,7 @@ std::string QuoteForWindowsCommandLine(std::string_view name);
 // inside quotes too.
 std::string QuoteForCmdBatch(std::string_view name);
 
-// Single quotes around a name with anything outside letters, digits and
-// "_ . / + - :" ("'" itself becomes '\''). Bytes of multi-byte UTF-8
-// characters count as letters: sh never interprets them.
-std::string QuoteForSh(std::string_view name);
-
 // The rule of the given receiver.
 std::string QuoteFor(CommandSyntax syntax, std::string_view name);
-
-// The first word of a sh command line with its quoting removed ('...',
-// "..." and backslashes), and where it ends in the line.
-struct ShellWord {
-    std::string text;
-    std::string::size_type end = 0;
-    bool quoted = false; // some part of it was quoted or escaped
-};
-ShellWord FirstShellWord(std::string_view line);
 
 } // namespace Routines

@@ -1,6 +1,6 @@
 #include "core/Snippets.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 
 namespace Routines {
 

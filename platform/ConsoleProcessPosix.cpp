@@ -6,8 +6,8 @@
 // display or a terminal the line runs without a window as a direct child.
 #include "platform/ConsoleProcess.h"
 
-#include "core/Errors.h"
-#include "core/Quoting.h"
+#include "base/Errors.h"
+#include "base/ShellWords.h"
 
 #include <cerrno>
 #include <csignal>

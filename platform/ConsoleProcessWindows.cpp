@@ -4,7 +4,7 @@
 // system's cmd.exe.
 #include "platform/ConsoleProcess.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "platform/WideTextWindows.h"
 
 #include <windows.h>

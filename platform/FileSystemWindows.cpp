@@ -1,6 +1,6 @@
 #include "platform/FileSystem.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "platform/WideTextWindows.h"
 
 #include <windows.h>

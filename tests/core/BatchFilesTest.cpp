@@ -2,7 +2,7 @@
 // writers; and a written compile_run.sh run by sh to its end.
 #include "core/BatchFiles.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // and started, and the exact order of starts and waits.
 #include "core/BuildCommands.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>

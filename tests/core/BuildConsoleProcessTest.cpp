@@ -4,7 +4,7 @@
 // run by cmd.exe in a Cyrillic folder.
 #include "platform/ConsoleProcess.h"
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // blanks and the characters & % '.
 
 #include "core/Document.h"
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "platform/FileSystem.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // kept in an existing file, values that read back unchanged, and a failed
 // write that leaves the old file alone.
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "core/GccIni.h"
 #include "core/IniFile.h"
 

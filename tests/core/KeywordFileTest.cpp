@@ -1,7 +1,7 @@
 // The keyword file: lines split at every kind of line break, written back
 // with CR LF after each line, and read failures reported with the path.
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "core/KeywordFile.h"
 
 #include <gtest/gtest.h>

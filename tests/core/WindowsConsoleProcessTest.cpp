@@ -3,7 +3,7 @@
 // the system's search for a bare name, and a clear failure for a missing one.
 // The started program is the stand-in tool, which logs how it was started.
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "platform/ConsoleProcess.h"
 #include "platform/FileSystem.h"
 #include "support/WindowsTestSupport.h"

@@ -2,7 +2,7 @@
 // Windows build: byte-exact load and save, the safe replace of an existing
 // file, and failures that name the path and keep the old file whole.
 
-#include "core/Errors.h"
+#include "base/Errors.h"
 #include "platform/FileSystem.h"
 #include "support/WindowsTestSupport.h"
 

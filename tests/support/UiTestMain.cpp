@@ -3,7 +3,7 @@
 
 #include <gmock/gmock.h>
 
-#include "ui/ApplicationFont.h"
+#include "ui/widgets/ApplicationFont.h"
 
 #include <QApplication>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "support/UiTestSupport.h"
 
-#include "ui/ErrorGuard.h"
+#include "ui/widgets/ErrorGuard.h"
 
 #include <Qsci/qsciscintilla.h>
 

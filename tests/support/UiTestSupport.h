@@ -3,7 +3,7 @@
 // built on it, a recorder for error boxes, and answers to modal dialogs.
 
 #include "core/ProgramState.h"
-#include "ui/Unit1.h"
+#include "ui/forms/Unit1.h"
 
 #include <gtest/gtest.h>
 

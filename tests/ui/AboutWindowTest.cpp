@@ -3,9 +3,9 @@
 
 #include "support/UiTestSupport.h"
 
-#include "ui/InfoWindowParts.h"
-#include "ui/Unit5.h"
-#include "ui/Unit6.h"
+#include "ui/forms/InfoWindowParts.h"
+#include "ui/forms/Unit5.h"
+#include "ui/forms/Unit6.h"
 
 #include <QAction>
 #include <QApplication>

@@ -3,9 +3,9 @@
 // compile and run with g++ at the end.
 #include "support/UiTestSupport.h"
 
-#include "core/Errors.h"
-#include "ui/ConsoleProcessComponent.h"
-#include "ui/EditorText.h"
+#include "base/Errors.h"
+#include "ui/widgets/ConsoleProcessComponent.h"
+#include "ui/editor/EditorText.h"
 
 #include <Qsci/qsciscintilla.h>
 

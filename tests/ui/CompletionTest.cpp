@@ -4,8 +4,8 @@
 
 #include "support/UiTestSupport.h"
 
-#include "ui/CompletionPopup.h"
-#include "ui/SynCompletion.h"
+#include "ui/editor/CompletionPopup.h"
+#include "ui/editor/SynCompletion.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -5,8 +5,8 @@
 #include "support/UiTestSupport.h"
 
 #include "core/Templates.h"
-#include "ui/ChangeBar.h"
-#include "ui/EditorText.h"
+#include "ui/editor/ChangeBar.h"
+#include "ui/editor/EditorText.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -5,8 +5,8 @@
 
 #include "EditorTestSupport.h"
 
-#include "ui/EditorKeyMap.h"
-#include "ui/EditorMarkers.h"
+#include "ui/editor/EditorKeyMap.h"
+#include "ui/editor/EditorMarkers.h"
 
 #include <Qsci/qscilexercpp.h>
 

@@ -4,11 +4,11 @@
 
 #include "EditorTestSupport.h"
 
-#include "ui/ChangeBar.h"
-#include "ui/EditorGutter.h"
-#include "ui/EditorMarkers.h"
-#include "ui/EditorStyles.h"
-#include "ui/EditorText.h"
+#include "ui/editor/ChangeBar.h"
+#include "ui/editor/EditorGutter.h"
+#include "ui/editor/EditorMarkers.h"
+#include "ui/editor/EditorStyles.h"
+#include "ui/editor/EditorText.h"
 
 #include <Qsci/qscilexercpp.h>
 

@@ -3,7 +3,7 @@
 // and the selection's anchor as "^", and keys sent as real key events.
 
 #include "support/UiTestSupport.h"
-#include "ui/EditorText.h"
+#include "ui/editor/EditorText.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -4,9 +4,9 @@
 
 #include "support/UiTestSupport.h"
 
-#include "ui/EditorText.h"
-#include "ui/HtmlExporter.h"
-#include "ui/Unit1Export.h"
+#include "ui/editor/EditorText.h"
+#include "ui/editor/HtmlExporter.h"
+#include "ui/forms/Unit1Export.h"
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>

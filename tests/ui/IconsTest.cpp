@@ -4,7 +4,7 @@
 
 #include "support/UiTestSupport.h"
 
-#include "ui/Icons.h"
+#include "ui/widgets/Icons.h"
 
 #include <QAction>
 #include <QFrame>

@@ -4,8 +4,8 @@
 
 #include "support/UiTestSupport.h"
 
-#include "ui/SynCompletion.h"
-#include "ui/Unit4.h"
+#include "ui/editor/SynCompletion.h"
+#include "ui/forms/Unit4.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -5,8 +5,8 @@
 #include "support/UiTestSupport.h"
 
 #include "platform/ConsoleProcess.h"
-#include "ui/ConsoleProcessComponent.h"
-#include "ui/Unit2.h"
+#include "ui/widgets/ConsoleProcessComponent.h"
+#include "ui/forms/Unit2.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "support/UiTestSupport.h"
 
-#include "ui/EditorText.h"
+#include "ui/editor/EditorText.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -3,11 +3,11 @@
 
 #include "support/UiTestSupport.h"
 
-#include "ui/SynCompletion.h"
-#include "ui/Unit2.h"
-#include "ui/Unit4.h"
-#include "ui/Unit5.h"
-#include "ui/Unit6.h"
+#include "ui/editor/SynCompletion.h"
+#include "ui/forms/Unit2.h"
+#include "ui/forms/Unit4.h"
+#include "ui/forms/Unit5.h"
+#include "ui/forms/Unit6.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -7,7 +7,7 @@
 #include "support/UiTestSupport.h"
 #include "support/WindowsTestSupport.h"
 
-#include "ui/ConsoleProcessComponent.h"
+#include "ui/widgets/ConsoleProcessComponent.h"
 
 #include <gmock/gmock.h>
 

@@ -1,0 +1,123 @@
+// TForm1: compiling and running, directly and through batch files, and the
+// keep-console-open lines.
+#include "ui/forms/Unit1.h"
+
+#include "core/BatchFiles.h"
+#include "core/BuildCommands.h"
+#include "core/CommandLines.h"
+#include "ui/widgets/ConsoleProcessComponent.h"
+#include "ui/editor/EditorText.h"
+
+#include <QCheckBox>
+#include <QStatusBar>
+
+#include <vector>
+
+namespace {
+
+using Routines::DocumentKind;
+
+// Runs a direct build command, dropping every failure without a message:
+// the pupil sees only what the tool prints in its own console.
+template <class Action>
+void Silently(Action&& action) noexcept
+{
+    try {
+        action();
+    } catch (...) {
+    }
+}
+
+// What the build reads from the window: the check boxes, the editor's text
+// (only for the commands that save) and the process component.
+Routines::BuildContext MakeBuildContext(TForm1& window, bool withText)
+{
+    QStatusBar* statusBar = window.StatusBar1;
+    return Routines::BuildContext{
+        .state = window.State(),
+        .editorText = withText ? Ui::WholeText(window.SynEdit1) : std::string(),
+        .stripChecked = window.CheckBox1->isChecked(),
+        .compressChecked = window.CheckBox2->isChecked(),
+        .process = *window.ProcessUTF8_1,
+        .showStatus =
+            [statusBar](const std::string& text) {
+                statusBar->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+                statusBar->repaint(); // seen while the compiler holds the window
+            },
+    };
+}
+
+} // namespace
+
+void TForm1::SpeedButton1Click()
+{
+    Silently([this] {
+        const DocumentKind kind = CurrentKind();
+        if (kind == DocumentKind::Header || !Routines::IsBuildPlatform(state_))
+            return;
+        Routines::BuildContext context = MakeBuildContext(*this, true);
+        if (kind == DocumentKind::C)
+            Routines::CompileC(context);
+        else
+            Routines::CompileCpp(context);
+    });
+}
+
+void TForm1::SpeedButton2Click()
+{
+    Silently([this] {
+        Routines::BuildContext context = MakeBuildContext(*this, false);
+        Routines::RunProgram(context, CurrentKind());
+    });
+}
+
+void TForm1::SpeedButton7Click()
+{
+    SpeedButton1Click();
+    ProcessUTF8_1->WaitForEnd();
+    SpeedButton2Click();
+}
+
+void TForm1::SpeedButton8Click()
+{
+    const DocumentKind kind = CurrentKind();
+    if (Routines::IsBuildPlatform(state_)) {
+        if (kind == DocumentKind::Header)
+            return;
+        Routines::BuildContext context = MakeBuildContext(*this, true);
+        Routines::WriteCompileRunBat(context, kind);
+    }
+    ProcessUTF8_1->SetCommandLine(Routines::BatchStartLine(state_.CompileRunBatName, Routines::ScriptSyntax(state_)));
+    ProcessUTF8_1->Start();
+}
+
+void TForm1::SpeedButton11Click()
+{
+    const DocumentKind kind = CurrentKind();
+    if (Routines::IsBuildPlatform(state_)) {
+        if (kind == DocumentKind::Header)
+            return;
+        Routines::BuildContext context = MakeBuildContext(*this, true);
+        Routines::WriteRunBat(context, kind);
+    }
+    ProcessUTF8_1->SetCommandLine(Routines::BatchStartLine(state_.RunBatName, Routines::ScriptSyntax(state_)));
+    ProcessUTF8_1->Start();
+}
+
+void TForm1::MenuItem12Click()
+{
+    Stop();
+}
+
+void TForm1::Stop()
+{
+    std::vector<std::string> lines;
+    switch (CurrentKind()) {
+    case DocumentKind::Cpp: lines = {"    //остановка закрытия окна", "    char ch;", "    cin >> ch;"}; break;
+    case DocumentKind::C: lines = {"    //остановка закрытия окна", "    char ch;", "    scanf(\"%s\",&ch);"}; break;
+    case DocumentKind::Header: return;
+    }
+    // Below the caret's line L (counted from 1): before list index L. An
+    // empty text is one empty line here, so the lines go in below it.
+    Ui::InsertLinesAt(SynEdit1, Ui::CaretLineNumber(SynEdit1), lines);
+}

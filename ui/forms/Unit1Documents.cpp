@@ -1,0 +1,181 @@
+// TForm1: the document commands (open, save, new, sample, code-page re-read).
+#include "ui/forms/Unit1.h"
+
+#include "core/Document.h"
+#include "core/PathRules.h"
+#include "core/Templates.h"
+#include "platform/FileSystem.h"
+#include "ui/editor/ChangeBar.h"
+#include "ui/editor/EditorText.h"
+#include "ui/widgets/TextConversion.h"
+
+#include <Qsci/qsciscintilla.h>
+
+#include <QDir>
+#include <QFileDialog>
+#include <QStringList>
+
+namespace {
+
+// The dialogs' filters per document kind. Qt takes the patterns from the
+// parentheses at the end of each entry and, with the details hidden, shows
+// the rest: "СИ" and "Все(*.*)" as the pupil knows them.
+QStringList OpenFilters(Routines::DocumentKind kind)
+{
+    switch (kind) {
+    case Routines::DocumentKind::C: return {QStringLiteral("СИ (*.c)"), QStringLiteral("Все(*.*) (*.*)")};
+    case Routines::DocumentKind::Header: return {QStringLiteral("h (*.h)"), QStringLiteral("Все(*.*) (*.*)")};
+    case Routines::DocumentKind::Cpp: break;
+    }
+    return {QStringLiteral("С++ (*.cpp)"), QStringLiteral("Все(*.*) (*.*)")};
+}
+
+QStringList SaveFilters(Routines::DocumentKind kind)
+{
+    switch (kind) {
+    case Routines::DocumentKind::C: return {QStringLiteral("c (*.c)")};
+    case Routines::DocumentKind::Header: return {QStringLiteral("h (*.h)")};
+    case Routines::DocumentKind::Cpp: break;
+    }
+    return {QStringLiteral("cpp (*.cpp)")};
+}
+
+void SetFilters(QFileDialog* dialog, const QStringList& filters)
+{
+    dialog->setOption(QFileDialog::HideNameFilterDetails, true);
+    dialog->setNameFilters(filters);
+    dialog->selectNameFilter(filters.first());
+}
+
+// Shows the dialog in the current folder (the document's, once one is
+// open); the chosen path in the system's form, or empty when the pupil
+// cancels.
+std::string AskPath(QFileDialog* dialog)
+{
+    dialog->setDirectory(QDir::currentPath());
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return {};
+    return Ui::ToUtf8(QDir::toNativeSeparators(dialog->selectedFiles().first()));
+}
+
+// Writes the editor to path, which becomes FilePath. The document keeps its
+// old name when the new one cannot be written.
+void SaveTo(TForm1& form, const std::string& path)
+{
+    Routines::ProgramState& state = form.State();
+    const std::string previous = state.FilePath;
+    state.FilePath = path;
+    try {
+        Routines::SaveDocument(state, Ui::WholeText(form.SynEdit1));
+    } catch (...) {
+        state.FilePath = previous;
+        throw;
+    }
+    Ui::MarkModifiedLinesSaved(form.SynEdit1);
+}
+
+// Replaces the editor's text by the current file read afresh in codePage;
+// nothing else changes.
+void ReReadDocument(TForm1& form, Routines::CodePage codePage)
+{
+    form.SynEdit1->clear();
+    Ui::SetWholeText(form.SynEdit1, Routines::LoadDocumentText(form.State().FilePath, Ui::EditorLineBreak(form.SynEdit1), codePage));
+}
+
+} // namespace
+
+void TForm1::OpenFile()
+{
+    if (state_.FileExt == ".c")
+        SelectKind(Routines::DocumentKind::C);
+    else if (state_.FileExt == ".cpp")
+        SelectKind(Routines::DocumentKind::Cpp);
+    else if (state_.FileExt == ".h")
+        SelectKind(Routines::DocumentKind::Header);
+    SynEdit1->clear();
+    Ui::SetWholeText(SynEdit1, Routines::LoadDocumentText(state_.FilePath, Ui::EditorLineBreak(SynEdit1)));
+    setWindowTitle(Ui::ToQString(state_.FilePath));
+    const std::string folder = Routines::ExtractFileDir(state_.FilePath);
+    if (!folder.empty())
+        Platform::ChangeCurrentDirectory(folder);
+}
+
+void TForm1::SpeedButton10Click()
+{
+    SelectKind(Routines::DocumentKind::Cpp);
+    const std::string samplePath = Routines::SamplePath(state_);
+    const bool create = !Platform::FileExists(samplePath);
+    if (create)
+        Platform::ChangeCurrentDirectory(state_.ExeDir);
+    state_.FilePath = samplePath;
+    state_.FileDir = state_.ExeDir;
+    if (create)
+        Routines::WriteSample(state_); // created once; later uses load what the pupil saved
+    // Read before the editor is cleared, so that a failed read loses nothing.
+    const std::string text = Routines::LoadDocumentText(state_.FilePath, Ui::EditorLineBreak(SynEdit1));
+    SynEdit1->clear();
+    Ui::SetWholeText(SynEdit1, text);
+    setWindowTitle(Ui::ToQString(state_.FilePath));
+}
+
+void TForm1::SpeedButton5Click()
+{
+    if (!Routines::IsBuildPlatform(state_))
+        return;
+    Routines::LineList lines;
+    switch (CurrentKind()) {
+    case Routines::DocumentKind::C: Routines::InsertCTemplate(lines); break;
+    case Routines::DocumentKind::Cpp: Routines::InsertCppTemplate(lines); break;
+    case Routines::DocumentKind::Header: return;
+    }
+    // One edit over the whole text, so that Undo brings the old text back.
+    const std::string text = Routines::JoinLines(lines, Ui::EditorLineBreak(SynEdit1));
+    SynEdit1->SendScintilla(QsciScintilla::SCI_TARGETWHOLEDOCUMENT);
+    SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.c_str());
+    SynEdit1->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0UL);
+}
+
+void TForm1::SpeedButton6Click()
+{
+    SetFilters(OpenDialog1, OpenFilters(CurrentKind()));
+    const std::string path = AskPath(OpenDialog1);
+    if (path.empty())
+        return;
+    state_.FilePath = path;
+    state_.FileExt = Routines::ExtractFileExt(path);
+    OpenFile();
+}
+
+void TForm1::SpeedButton4Click()
+{
+    SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
+    if (!state_.FilePath.empty()) {
+        SaveTo(*this, state_.FilePath);
+        return;
+    }
+    const std::string path = AskPath(SaveDialog1);
+    if (path.empty())
+        return;
+    SaveTo(*this, path);
+    setWindowTitle(Ui::ToQString(state_.FilePath));
+}
+
+void TForm1::SpeedButton3Click()
+{
+    SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
+    const std::string path = AskPath(SaveDialog1);
+    if (path.empty())
+        return;
+    SaveTo(*this, path);
+    setWindowTitle(Ui::ToQString(state_.FilePath));
+}
+
+void TForm1::Button4Click()
+{
+    ReReadDocument(*this, Routines::CodePage::Cp866);
+}
+
+void TForm1::Button1Click()
+{
+    ReReadDocument(*this, Routines::CodePage::Cp1251);
+}

@@ -1,0 +1,230 @@
+#include "ui/forms/Unit2.h"
+
+#include "core/GccIni.h"
+#include "ui/widgets/ErrorGuard.h"
+#include "ui/widgets/RadioMarking.h"
+#include "ui/widgets/TextConversion.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
+#include <qdrawutil.h>
+
+#include <algorithm>
+
+namespace {
+
+// A panel with a lowered outer and a raised inner bevel, one pixel each.
+class BevelledPanel : public QFrame {
+public:
+    using QFrame::QFrame;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        const QRect outer = rect();
+        qDrawShadePanel(&painter, outer, palette(), true, 1);
+        qDrawShadePanel(&painter, outer.adjusted(1, 1, -1, -1), palette(), false, 1);
+    }
+};
+
+// Bold blue "Segoe UI" with 13-pixel characters; where it is missing
+// (Linux), fonts of about its width that have Cyrillic letters.
+QFont HeadingFont()
+{
+    QFont font;
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPixelSize(13);
+    font.setBold(true);
+    return font;
+}
+
+template <class Widget>
+Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(left, top, width, height);
+    return widget;
+}
+
+// Labels and radio buttons size themselves to their caption, from the
+// designed size up: a caption wider in the local font is not cut off.
+template <class Widget>
+Widget* FitToCaption(Widget* widget)
+{
+    const int width = std::max(widget->width(), widget->sizeHint().width());
+    widget->resize(width, widget->height());
+    return widget;
+}
+
+QLabel* HeadingLabel(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                     int height)
+{
+    auto* label = Place(new QLabel(caption, parent), name, left, top, width, height);
+    label->setFont(HeadingFont());
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, Qt::blue);
+    label->setPalette(palette);
+    return FitToCaption(label);
+}
+
+QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                    int height)
+{
+    return FitToCaption(Place(new QRadioButton(caption, parent), name, left, top, width, height));
+}
+
+// Enter in Edit1 must not press a button: the window has no default button.
+QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
+                    int height)
+{
+    auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
+    button->setAutoDefault(false);
+    button->setDefault(false);
+    return button;
+}
+
+} // namespace
+
+TForm2::TForm2(Routines::ProgramState& state, QWidget* parent)
+    : Ui::ActivatingDialog(parent)
+    , state_(state)
+{
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("Настройки"));
+    MakeFixedFrame(442, 313);
+    CreateControls();
+    ConnectHandlers();
+}
+
+// Every showing opens centred on the main window, wherever that window is.
+void TForm2::showEvent(QShowEvent* event)
+{
+    if (QWidget* owner = parentWidget()) {
+        QRect frame = frameGeometry();
+        frame.moveCenter(owner->window()->frameGeometry().center());
+        move(frame.topLeft());
+    }
+    Ui::ActivatingDialog::showEvent(event);
+}
+
+void TForm2::CreateControls()
+{
+    Label1 = HeadingLabel(this, "Label1", QStringLiteral("Компилятор MINGW:"), 16, 16, 135, 17);
+    RadioButton1 = Radio(this, "RadioButton1", QStringLiteral("По умолчанию MINGW"), 16, 40, 150, 19);
+    RadioButton6 = Radio(this, "RadioButton6", QStringLiteral("Встроенный MINGW"), 16, 64, 133, 19);
+    RadioButton2 = Radio(this, "RadioButton2", QStringLiteral("Выбрать MINGW"), 16, 88, 112, 19);
+    RadioButton1->setChecked(true);
+    Edit1 = Place(new QLineEdit(this), "Edit1", 16, 112, 360, 23);
+    Button2 = Button(this, "Button2", QStringLiteral("..."), 384, 104, 48, 41);
+
+    Label3 = HeadingLabel(this, "Label3", QStringLiteral("Открывать файл в кодировке:"), 16, 144, 196, 17);
+    Panel1 = Place(new BevelledPanel(this), "Panel1", 16, 168, 192, 81);
+    // Buttons on the panel form a group of their own, apart from the three above.
+    RadioButton3 = Radio(Panel1, "RadioButton3", QStringLiteral("CP866"), 8, 8, 53, 19);
+    RadioButton4 = Radio(Panel1, "RadioButton4", QStringLiteral("CP1251"), 8, 32, 59, 19);
+    RadioButton5 = Radio(Panel1, "RadioButton5", QStringLiteral("UTF8"), 8, 56, 46, 19);
+    RadioButton3->setChecked(true);
+
+    Button3 = Button(this, "Button3", QStringLiteral("Сохранить"), 184, 264, 123, 33);
+    Button1 = Button(this, "Button1", QStringLiteral("Закрыть"), 309, 264, 123, 33);
+
+    // Qt's own dialog, not the system's, so that tests can answer it.
+    SelectDirectoryDialog1 = new QFileDialog(this);
+    SelectDirectoryDialog1->setObjectName(QStringLiteral("SelectDirectoryDialog1"));
+    SelectDirectoryDialog1->setFileMode(QFileDialog::Directory);
+    SelectDirectoryDialog1->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+}
+
+void TForm2::ConnectHandlers()
+{
+    Ui::ConnectGuarded(RadioButton1, &QRadioButton::clicked, this, [this] { RadioButton1Click(); });
+    Ui::ConnectGuarded(RadioButton6, &QRadioButton::clicked, this, [this] { RadioButton6Click(); });
+    Ui::ConnectGuarded(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
+    Ui::ConnectGuarded(RadioButton1, &QRadioButton::toggled, this, [this] { RadioButton1Change(); });
+    Ui::ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
+    Ui::ConnectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
+    Ui::ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
+}
+
+void TForm2::ShowDirGcc()
+{
+    Edit1->setText(Ui::ToQString(state_.DirGCC));
+}
+
+// Marking from code runs the button's click handler when it was not marked.
+// Mode 3 is left out at creation: its click handler would copy the still
+// empty Edit1 over the stored DirGCC.
+void TForm2::MarkCurrentChoice(bool withChosenFolder)
+{
+    switch (state_.ToolchainMode) {
+    case 1: Ui::MarkRadioButton(RadioButton1); break;
+    case 2: Ui::MarkRadioButton(RadioButton6); break;
+    case 3:
+        if (withChosenFolder)
+            Ui::MarkRadioButton(RadioButton2);
+        break;
+    default: break; // no choice: the group keeps what it shows
+    }
+}
+
+void TForm2::FormCreate()
+{
+    MarkCurrentChoice(false);
+    ShowDirGcc();
+}
+
+void TForm2::FormActivate()
+{
+    MarkCurrentChoice(true);
+    ShowDirGcc(); // discards text typed into Edit1 that was not taken over
+}
+
+void TForm2::RadioButton1Click()
+{
+    state_.DirGCC.clear();
+    ShowDirGcc();
+    state_.ToolchainMode = 1;
+}
+
+void TForm2::RadioButton6Click()
+{
+    state_.ToolchainMode = 2;
+    state_.DirGCC = state_.ExeDir + "MinGW";
+    ShowDirGcc();
+}
+
+void TForm2::RadioButton2Click()
+{
+    state_.DirGCC = Edit1->text().toStdString();
+}
+
+void TForm2::RadioButton1Change() {}
+
+void TForm2::Button2Click()
+{
+    if (SelectDirectoryDialog1->exec() == QDialog::Accepted && !SelectDirectoryDialog1->selectedFiles().isEmpty()) {
+        Edit1->setText(QDir::toNativeSeparators(SelectDirectoryDialog1->selectedFiles().first()));
+        state_.DirGCC = Edit1->text().toStdString();
+        Ui::MarkRadioButton(RadioButton2); // unmarks RadioButton1 (or RadioButton6) with it
+    }
+    state_.ToolchainMode = 3; // also when cancelled
+}
+
+void TForm2::Button3Click()
+{
+    state_.DirGCC = Edit1->text().toStdString();
+    Routines::WriteGccIni(state_); // on failure the guard reports it and the window stays open
+    close();
+}
+
+void TForm2::Button1Click()
+{
+    close();
+}

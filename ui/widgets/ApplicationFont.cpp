@@ -1,0 +1,16 @@
+#include "ui/widgets/ApplicationFont.h"
+
+#include <QApplication>
+#include <QFont>
+
+namespace Ui {
+
+void ApplyApplicationFont()
+{
+    QFont font = QApplication::font();
+    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setPointSize(9);
+    QApplication::setFont(font);
+}
+
+} // namespace Ui
