@@ -46,7 +46,7 @@ PreparedNames PrepareBuild(BuildContext& context, DocumentKind kind, PrepareStep
     PreparedNames names;
     names.SourceName = SourceName(state.FilePath);
     if (steps.save)
-        SaveDocument(state, context.editorText);
+        SaveDocument(state.FilePath, context.editorText);
     names.BaseName = BaseName(names.SourceName, kind);
     if (steps.toolBinDir)
         state.ToolBinDir = ToolBinDir(state);

@@ -74,9 +74,9 @@ std::string LoadDocumentText(const std::string& path, const std::string& editorE
     return EditorTextFromFileBytes(Platform::ReadWholeFile(path), editorEol, codePage);
 }
 
-void SaveDocument(const ProgramState& state, const std::string& editorText)
+void SaveDocument(const std::string& path, const std::string& editorText)
 {
-    Platform::WriteWholeFile(state.FilePath, FileBytesFromEditorText(editorText));
+    Platform::WriteWholeFile(path, FileBytesFromEditorText(editorText));
 }
 
 } // namespace Routines

@@ -2,8 +2,6 @@
 // Loading and saving the current document. Files are CP866 with CR LF after
 // every line; the editor holds UTF-8 text whose lines are the file's lines.
 
-#include "core/ProgramState.h"
-
 #include <string>
 #include <string_view>
 
@@ -28,8 +26,8 @@ std::string FileBytesFromEditorText(std::string_view editorText);
 std::string LoadDocumentText(const std::string& path, const std::string& editorEol,
                              CodePage codePage = CodePage::Cp866);
 
-// Writes the editor's whole text (UTF-8) to FilePath in CP866, every line
-// ended by CR LF, the last one too. Throws IoError; the old file stays whole.
-void SaveDocument(const ProgramState& state, const std::string& editorText);
+// Writes the editor's whole text (UTF-8) to path in CP866, every line ended
+// by CR LF, the last one too. Throws IoError; the old file stays whole.
+void SaveDocument(const std::string& path, const std::string& editorText);
 
 } // namespace Routines

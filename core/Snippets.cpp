@@ -72,4 +72,17 @@ const std::vector<std::string>& SnippetLines(Snippet snippet)
     throw ZevraError("Неизвестный фрагмент кода.");
 }
 
+const std::vector<std::string>& KeepConsoleOpenLines(DocumentKind kind)
+{
+    static const std::vector<std::string> cpp{"    //остановка закрытия окна", "    char ch;", "    cin >> ch;"};
+    static const std::vector<std::string> c{"    //остановка закрытия окна", "    char ch;", "    scanf(\"%s\",&ch);"};
+    static const std::vector<std::string> none;
+    switch (kind) {
+    case DocumentKind::Cpp: return cpp;
+    case DocumentKind::C: return c;
+    case DocumentKind::Header: break;
+    }
+    return none;
+}
+
 } // namespace Routines

@@ -86,7 +86,7 @@ std::string SamplePath(const ProgramState& state)
 
 void WriteSample(const ProgramState& state)
 {
-    SaveDocument(state, JoinLines(SampleLines(), "\n"));
+    SaveDocument(state.FilePath, JoinLines(SampleLines(), "\n"));
 }
 
 } // namespace Routines

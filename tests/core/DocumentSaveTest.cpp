@@ -63,7 +63,7 @@ protected:
         fs::permissions(root, fs::perms::all);
         fs::permissions(folder, fs::perms::all);
         document = folder / fs::u8path("моя программа.cpp");
-        state.FilePath = Utf8(document);
+        path = Utf8(document);
     }
 
     void TearDown() override
@@ -86,7 +86,7 @@ protected:
     std::string SaveFailure(const std::string& editorText)
     {
         try {
-            Routines::SaveDocument(state, editorText);
+            Routines::SaveDocument(path, editorText);
         } catch (const Routines::IoError& failure) {
             return failure.what();
         }
@@ -96,16 +96,16 @@ protected:
     fs::path root;
     fs::path folder;
     fs::path document;
-    Routines::ProgramState state;
+    std::string path; // the document the test saves
 };
 
 TEST_F(DocumentSaveTest, CreatesThenReplacesTheFileKeepingItsPermissions)
 {
-    Routines::SaveDocument(state, "первый\nтекст");
+    Routines::SaveDocument(path, "первый\nтекст");
     EXPECT_EQ(ReadFile(document), "\xAF\xA5\xE0\xA2\xEB\xA9\r\n\xE2\xA5\xAA\xE1\xE2\r\n");
 
     fs::permissions(document, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    Routines::SaveDocument(state, "int a;");
+    Routines::SaveDocument(path, "int a;");
     EXPECT_EQ(ReadFile(document), "int a;\r\n");
 #ifndef _WIN32 // Windows keeps the file's security settings; it has no mode bits to compare
     EXPECT_EQ(fs::status(document).permissions() & fs::perms::all,
@@ -117,7 +117,7 @@ TEST_F(DocumentSaveTest, CreatesThenReplacesTheFileKeepingItsPermissions)
 TEST_F(DocumentSaveTest, EmptyEditorWritesAnEmptyFile)
 {
     WriteFile(document, "old\r\n");
-    Routines::SaveDocument(state, "");
+    Routines::SaveDocument(path, "");
     EXPECT_TRUE(fs::exists(document));
     EXPECT_EQ(ReadFile(document), "");
 }
@@ -135,18 +135,18 @@ TEST_F(DocumentSaveTest, ReadOnlyDocumentIsRefusedAndKept)
 
 TEST_F(DocumentSaveTest, FolderThatVanishedIsReportedAndNothingIsCreated)
 {
-    state.FilePath = Utf8(folder / "gone" / "a.cpp");
+    path = Utf8(folder / "gone" / "a.cpp");
     const std::string message = SaveFailure("x");
-    EXPECT_NE(message.find("Не удалось сохранить файл \"" + state.FilePath + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("Не удалось сохранить файл \"" + path + "\""), std::string::npos) << message;
     EXPECT_FALSE(fs::exists(folder / "gone"));
 }
 
 TEST_F(DocumentSaveTest, FolderGivenAsTheFileIsRefusedOnReadAndSave)
 {
-    state.FilePath = Utf8(folder);
+    path = Utf8(folder);
     EXPECT_NE(SaveFailure("x").find("это папка"), std::string::npos);
     try {
-        Platform::ReadWholeFile(state.FilePath);
+        Platform::ReadWholeFile(path);
         ADD_FAILURE() << "a folder was read as a file";
     } catch (const Routines::IoError& failure) {
         EXPECT_NE(std::string(failure.what()).find("это папка"), std::string::npos) << failure.what();
@@ -155,8 +155,8 @@ TEST_F(DocumentSaveTest, FolderGivenAsTheFileIsRefusedOnReadAndSave)
 
 TEST_F(DocumentSaveTest, EmptyNameIsAnErrorNotACrash)
 {
-    state.FilePath.clear();
-    EXPECT_THROW(Routines::SaveDocument(state, "x"), Routines::IoError);
+    path.clear();
+    EXPECT_THROW(Routines::SaveDocument(path, "x"), Routines::IoError);
     EXPECT_THROW(Routines::LoadDocumentText("", "\n"), Routines::IoError);
 }
 
@@ -167,7 +167,7 @@ TEST_F(DocumentSaveTest, VeryLongSingleLineAndNulBytesRoundTrip)
     bytes[1] = '\x8F'; // П
     bytes += "\r\n";
     WriteFile(document, bytes);
-    Routines::SaveDocument(state, Routines::LoadDocumentText(state.FilePath, "\n"));
+    Routines::SaveDocument(path, Routines::LoadDocumentText(path, "\n"));
     EXPECT_TRUE(ReadFile(document) == bytes);
 }
 
@@ -218,7 +218,7 @@ TEST_F(DocumentSaveTest, FullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
 {
     WriteFile(document, "old text\r\n");
     const std::string big(64 * 1024, 'a');
-    const std::string message = InChild([this, &big] { Routines::SaveDocument(state, big); }, false, 4096);
+    const std::string message = InChild([this, &big] { Routines::SaveDocument(path, big); }, false, 4096);
     EXPECT_NE(message.find("Не удалось сохранить файл"), std::string::npos) << message;
     EXPECT_EQ(ReadFile(document), "old text\r\n");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"моя программа.cpp"});
@@ -230,12 +230,12 @@ TEST_F(DocumentSaveTest, ClosedFolderButWritableFileIsWrittenInPlace)
     fs::permissions(document, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
-    EXPECT_EQ(InChild([this] { Routines::SaveDocument(state, "новый"); }, true), "");
+    EXPECT_EQ(InChild([this] { Routines::SaveDocument(path, "новый"); }, true), "");
     EXPECT_EQ(ReadFile(document), "\xAD\xAE\xA2\xEB\xA9\r\n");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"моя программа.cpp"});
 
     // In place, a full disk is found before the old content is touched.
-    const std::string message = InChild([this] { Routines::SaveDocument(state, std::string(64 * 1024, 'b')); }, true, 4096);
+    const std::string message = InChild([this] { Routines::SaveDocument(path, std::string(64 * 1024, 'b')); }, true, 4096);
     EXPECT_NE(message.find("Не удалось сохранить файл"), std::string::npos) << message;
     EXPECT_EQ(ReadFile(document), "\xAD\xAE\xA2\xEB\xA9\r\n");
 }
@@ -243,7 +243,7 @@ TEST_F(DocumentSaveTest, ClosedFolderButWritableFileIsWrittenInPlace)
 TEST_F(DocumentSaveTest, ClosedFolderAndNoFileIsReported)
 {
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
-    const std::string message = InChild([this] { Routines::SaveDocument(state, "x"); }, true);
+    const std::string message = InChild([this] { Routines::SaveDocument(path, "x"); }, true);
     EXPECT_NE(message.find("нет доступа"), std::string::npos) << message;
     EXPECT_FALSE(fs::exists(document));
 }
@@ -252,8 +252,8 @@ TEST_F(DocumentSaveTest, UnreadableFileIsReported)
 {
     WriteFile(document, "secret\r\n");
     fs::permissions(document, fs::perms::owner_write);
-    const std::string message = InChild([this] { Routines::LoadDocumentText(state.FilePath, "\n"); }, true);
-    EXPECT_NE(message.find("Не удалось открыть файл \"" + state.FilePath + "\": нет доступа."), std::string::npos) << message;
+    const std::string message = InChild([this] { Routines::LoadDocumentText(path, "\n"); }, true);
+    EXPECT_NE(message.find("Не удалось открыть файл \"" + path + "\": нет доступа."), std::string::npos) << message;
 }
 
 TEST_F(DocumentSaveTest, SavingThroughASymbolicLinkKeepsTheLink)
@@ -261,7 +261,7 @@ TEST_F(DocumentSaveTest, SavingThroughASymbolicLinkKeepsTheLink)
     const fs::path target = folder / "настоящий.cpp";
     WriteFile(target, "old\r\n");
     fs::create_symlink(target, document);
-    Routines::SaveDocument(state, "new");
+    Routines::SaveDocument(path, "new");
     EXPECT_TRUE(fs::is_symlink(document));
     EXPECT_EQ(ReadFile(target), "new\r\n");
 }

@@ -109,6 +109,7 @@ public:
 
     // Documents (Unit1Documents.cpp).
     void OpenFile();
+    void ShowDocumentPath(); // FilePath as the window caption
     void SpeedButton10Click(); // sample program first.cpp
     void SpeedButton5Click();  // New from the template
     void SpeedButton6Click();  // Open

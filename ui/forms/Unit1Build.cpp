@@ -5,6 +5,7 @@
 #include "core/BatchFiles.h"
 #include "core/BuildCommands.h"
 #include "core/CommandLines.h"
+#include "core/Snippets.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
 #include "ui/editor/EditorText.h"
 
@@ -111,12 +112,9 @@ void TForm1::MenuItem12Click()
 
 void TForm1::Stop()
 {
-    std::vector<std::string> lines;
-    switch (CurrentKind()) {
-    case DocumentKind::Cpp: lines = {"    //остановка закрытия окна", "    char ch;", "    cin >> ch;"}; break;
-    case DocumentKind::C: lines = {"    //остановка закрытия окна", "    char ch;", "    scanf(\"%s\",&ch);"}; break;
-    case DocumentKind::Header: return;
-    }
+    const std::vector<std::string>& lines = Routines::KeepConsoleOpenLines(CurrentKind());
+    if (lines.empty())
+        return;
     // Below the caret's line L (counted from 1): before list index L. An
     // empty text is one empty line here, so the lines go in below it.
     Ui::InsertLinesAt(SynEdit1, Ui::CaretLineNumber(SynEdit1), lines);

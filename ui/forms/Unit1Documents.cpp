@@ -58,19 +58,12 @@ std::string AskPath(QFileDialog* dialog)
     return Ui::ToUtf8(QDir::toNativeSeparators(dialog->selectedFiles().first()));
 }
 
-// Writes the editor to path, which becomes FilePath. The document keeps its
-// old name when the new one cannot be written.
+// Writes the editor to path, which becomes FilePath once it is written: a
+// failed save leaves the document as it was.
 void SaveTo(TForm1& form, const std::string& path)
 {
-    Routines::ProgramState& state = form.State();
-    const std::string previous = state.FilePath;
-    state.FilePath = path;
-    try {
-        Routines::SaveDocument(state, Ui::WholeText(form.SynEdit1));
-    } catch (...) {
-        state.FilePath = previous;
-        throw;
-    }
+    Routines::SaveDocument(path, Ui::WholeText(form.SynEdit1));
+    form.State().FilePath = path;
     Ui::MarkModifiedLinesSaved(form.SynEdit1);
 }
 
@@ -86,18 +79,19 @@ void ReReadDocument(TForm1& form, Routines::CodePage codePage)
 
 void TForm1::OpenFile()
 {
-    if (state_.FileExt == ".c")
-        SelectKind(Routines::DocumentKind::C);
-    else if (state_.FileExt == ".cpp")
-        SelectKind(Routines::DocumentKind::Cpp);
-    else if (state_.FileExt == ".h")
-        SelectKind(Routines::DocumentKind::Header);
+    if (const auto kind = Routines::KindFromExtension(state_.FileExt))
+        SelectKind(*kind);
     SynEdit1->clear();
     Ui::SetWholeText(SynEdit1, Routines::LoadDocumentText(state_.FilePath, Ui::EditorLineBreak(SynEdit1)));
-    setWindowTitle(Ui::ToQString(state_.FilePath));
+    ShowDocumentPath();
     const std::string folder = Routines::ExtractFileDir(state_.FilePath);
     if (!folder.empty())
         Platform::ChangeCurrentDirectory(folder);
+}
+
+void TForm1::ShowDocumentPath()
+{
+    setWindowTitle(Ui::ToQString(state_.FilePath));
 }
 
 void TForm1::SpeedButton10Click()
@@ -115,7 +109,7 @@ void TForm1::SpeedButton10Click()
     const std::string text = Routines::LoadDocumentText(state_.FilePath, Ui::EditorLineBreak(SynEdit1));
     SynEdit1->clear();
     Ui::SetWholeText(SynEdit1, text);
-    setWindowTitle(Ui::ToQString(state_.FilePath));
+    ShowDocumentPath();
 }
 
 void TForm1::SpeedButton5Click()
@@ -157,7 +151,7 @@ void TForm1::SpeedButton4Click()
     if (path.empty())
         return;
     SaveTo(*this, path);
-    setWindowTitle(Ui::ToQString(state_.FilePath));
+    ShowDocumentPath();
 }
 
 void TForm1::SpeedButton3Click()
@@ -167,7 +161,7 @@ void TForm1::SpeedButton3Click()
     if (path.empty())
         return;
     SaveTo(*this, path);
-    setWindowTitle(Ui::ToQString(state_.FilePath));
+    ShowDocumentPath();
 }
 
 void TForm1::Button4Click()
