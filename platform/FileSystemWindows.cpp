@@ -82,11 +82,29 @@ void FlushAndClose(FileHandle& file, const std::string& path)
         Fail("сохранить файл", path, ::GetLastError());
 }
 
-// The folder that holds path, with a trailing delimiter ("" for a bare name).
+// The folder that holds a full path, with a trailing delimiter.
 std::wstring FolderOf(const std::wstring& path)
 {
-    const std::size_t delimiter = path.find_last_of(L"\\/:");
+    const std::size_t delimiter = path.find_last_of(L"\\/");
     return delimiter == std::wstring::npos ? std::wstring() : path.substr(0, delimiter + 1);
+}
+
+// The full path of a name relative to the current folder. ReplaceFileW
+// fails on a bare relative name, and the temporary file must lie in the
+// same folder as the document.
+std::wstring FullPath(const std::wstring& path, const std::string& shownPath)
+{
+    std::wstring full(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = ::GetFullPathNameW(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+        if (length == 0)
+            Fail("сохранить файл", shownPath, ::GetLastError());
+        if (length < full.size()) {
+            full.resize(length);
+            return full;
+        }
+        full.resize(length); // the size asked for includes the terminating NUL
+    }
 }
 
 // Creates a new, empty temporary file beside the document; INVALID_HANDLE_VALUE
@@ -187,7 +205,7 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
 {
     if (path.empty())
         throw Routines::IoError("Не удалось сохранить файл: имя файла не задано.");
-    const std::wstring wide = Wide(path);
+    const std::wstring wide = FullPath(Wide(path), path);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -209,6 +227,10 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
         WriteAll(file.get(), bytes, path);
         FlushAndClose(file, path);
     } catch (...) {
+        // Closed first: a file still open is not deleted, and on a full disk
+        // it would keep its space.
+        if (file.valid())
+            file.close();
         ::DeleteFileW(temp.c_str());
         throw;
     }

@@ -4,6 +4,7 @@
 
 #include "base/Errors.h"
 #include "platform/FileSystem.h"
+#include "support/WindowsFaultInjection.h"
 #include "support/WindowsTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -88,6 +89,30 @@ TEST_F(WindowsFileSystemTest, FileHeldOpenByAnotherProgramIsKeptWhole)
     EXPECT_THAT(FolderEntries(folder), Each(Not(StartsWith("~zevra-"))));
 }
 
+TEST_F(WindowsFileSystemTest, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
+{
+    WriteBytes(document, "old\r\n");
+    const std::string big(64 * 1024, 'x');
+    for (const DWORD room : {DWORD{0}, DWORD{4096}}) {
+        ScopedFullDisk disk(room);
+        ASSERT_TRUE(disk.Active());
+        try {
+            Platform::WriteWholeFile(document, big);
+            FAIL() << "a save onto a full disk succeeded";
+        } catch (const Routines::IoError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(document));
+            EXPECT_THAT(error.what(), HasSubstr("на диске нет места"));
+        }
+        EXPECT_GE(ScopedFullDisk::Refusals(), 1);
+    }
+    EXPECT_EQ(ReadBytes(document), "old\r\n");
+    EXPECT_THAT(FolderEntries(folder), ElementsAre("моя программа.cpp"));
+
+    // Room again: the save goes through.
+    Platform::WriteWholeFile(document, big);
+    EXPECT_EQ(ReadBytes(document), big);
+}
+
 TEST_F(WindowsFileSystemTest, MissingFilesAndFoldersAreReportedWithTheirPath)
 {
     const std::string missingFolder = root / "нет такой папки\\a.cpp";
@@ -106,16 +131,20 @@ TEST_F(WindowsFileSystemTest, MissingFilesAndFoldersAreReportedWithTheirPath)
     EXPECT_FALSE(Exists(missingFolder));
 }
 
-TEST_F(WindowsFileSystemTest, CurrentFolderWithCyrillicName)
+TEST_F(WindowsFileSystemTest, BareNamesInACyrillicCurrentFolderAreCreatedAndReplaced)
 {
     const std::string saved = Platform::CurrentDirectory();
     Platform::ChangeCurrentDirectory(folder);
     const std::string current = Platform::CurrentDirectory();
+    // A bare name, created and then replaced, as the batch files are.
     Platform::WriteWholeFile("рядом.c", "x");
+    Platform::WriteWholeFile("рядом.c", "second");
+    Platform::WriteWholeFile("..\\Папка с пробелом\\рядом.c", "third");
     Platform::ChangeCurrentDirectory(saved);
 
     EXPECT_EQ(current.substr(0, folder.size()), folder);
-    EXPECT_EQ(ReadBytes(folder + "\\рядом.c"), "x");
+    EXPECT_EQ(ReadBytes(folder + "\\рядом.c"), "third");
+    EXPECT_THAT(FolderEntries(folder), ElementsAre("рядом.c"));
     EXPECT_THROW(Platform::ChangeCurrentDirectory(root / "нет такой папки"), Routines::IoError);
 }
 
