@@ -1,6 +1,7 @@
 #include "ui/editor/ChangeBar.h"
 
 #include "ui/editor/EditorMarkers.h"
+#include "ui/editor/EditorSend.h"
 #include "ui/editor/TrailingBlanks.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -9,11 +10,6 @@ namespace Ui {
 namespace {
 
 using namespace EditorMarks;
-
-long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
-{
-    return editor->SendScintilla(message, wParam, lParam);
-}
 
 bool HasMarker(QsciScintilla* editor, int line, int marker)
 {

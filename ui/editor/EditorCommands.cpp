@@ -1,7 +1,9 @@
 #include "ui/editor/EditorCommands.h"
 
 #include "ui/editor/EditorMarkers.h"
+#include "ui/editor/EditorSend.h"
 #include "ui/editor/EditorText.h"
+#include "ui/widgets/TextConversion.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -13,11 +15,6 @@ namespace Ui {
 namespace {
 
 using namespace EditorMarks;
-
-long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
-{
-    return editor->SendScintilla(message, wParam, lParam);
-}
 
 unsigned long U(long value)
 {
@@ -141,7 +138,7 @@ void BreakLineCaretStaying(QsciScintilla* editor)
 {
     const Place caret = CaretPlace(editor);
     const std::string eol = EditorLineBreak(editor);
-    editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, U(caret.position), eol.c_str());
+    Send(editor, QsciScintilla::SCI_INSERTTEXT, U(caret.position), eol.c_str());
     Select(editor, caret, caret);
 }
 
@@ -246,15 +243,14 @@ void EditorMarksState::ToggleWordMarks()
     if (word.isEmpty() || wasMarked)
         return;
 
-    const QByteArray utf8 = word.toUtf8();
+    const QByteArray utf8 = Utf8Bytes(word);
     const long length = Send(editor_, QsciScintilla::SCI_GETLENGTH);
     Send(editor_, QsciScintilla::SCI_SETINDICATORCURRENT, U(kWordMarkIndicator));
     Send(editor_, QsciScintilla::SCI_SETSEARCHFLAGS, QsciScintilla::SCFIND_WHOLEWORD | QsciScintilla::SCFIND_MATCHCASE);
     long from = 0;
     while (from < length) {
         Send(editor_, QsciScintilla::SCI_SETTARGETRANGE, U(from), length);
-        const long found = editor_->SendScintilla(QsciScintilla::SCI_SEARCHINTARGET, static_cast<unsigned long>(utf8.size()),
-                                                  utf8.constData());
+        const long found = Send(editor_, QsciScintilla::SCI_SEARCHINTARGET, static_cast<unsigned long>(utf8.size()), utf8.constData());
         if (found < 0)
             break;
         Send(editor_, QsciScintilla::SCI_INDICATORFILLRANGE, U(found), utf8.size());

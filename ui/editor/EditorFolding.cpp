@@ -1,6 +1,7 @@
 #include "ui/editor/EditorFolding.h"
 
 #include "ui/editor/EditorMarkers.h"
+#include "ui/editor/EditorSend.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -8,11 +9,6 @@ namespace Ui {
 namespace {
 
 const char* const kFoldedText = "...";
-
-long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
-{
-    return editor->SendScintilla(message, wParam, lParam);
-}
 
 long FoldLevel(QsciScintilla* editor, long line)
 {
@@ -85,7 +81,7 @@ void CollapseBlock(QsciScintilla* editor, int headerLine)
     if (caretLine > headerLine && caretLine <= lastLine)
         Send(editor, QsciScintilla::SCI_GOTOPOS,
              static_cast<unsigned long>(Send(editor, QsciScintilla::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(headerLine))));
-    editor->SendScintilla(QsciScintilla::SCI_TOGGLEFOLDSHOWTEXT, static_cast<unsigned long>(headerLine), kFoldedText);
+    Send(editor, QsciScintilla::SCI_TOGGLEFOLDSHOWTEXT, static_cast<unsigned long>(headerLine), kFoldedText);
 }
 
 void ExpandBlock(QsciScintilla* editor, int headerLine)

@@ -1,6 +1,7 @@
 #include "ui/editor/EditorGutter.h"
 
 #include "ui/editor/EditorMarkers.h"
+#include "ui/editor/EditorSend.h"
 #include "ui/editor/EditorStyles.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -27,11 +28,6 @@ const QColor kChangedYellow(252, 233, 0);
 const QColor kSavedGreen(0, 128, 0);
 const QColor kGreyLine(128, 128, 128);
 const QColor kFoldGrey(192, 192, 192);
-
-long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
-{
-    return editor->SendScintilla(message, wParam, lParam);
-}
 
 void SetMargin(QsciScintilla* editor, int margin, int type, int width, int mask)
 {
@@ -150,8 +146,8 @@ void UpdateLineNumberWidth(QsciScintilla* editor)
 {
     const int digits = DigitCount(Send(editor, QsciScintilla::SCI_GETLINECOUNT));
     const std::string widest(static_cast<std::size_t>(digits < 2 ? 2 : digits), '9');
-    const long textWidth = editor->SendScintilla(QsciScintilla::SCI_TEXTWIDTH,
-                                                 static_cast<unsigned long>(QsciScintilla::STYLE_LINENUMBER), widest.c_str());
+    const long textWidth =
+        Send(editor, QsciScintilla::SCI_TEXTWIDTH, static_cast<unsigned long>(QsciScintilla::STYLE_LINENUMBER), widest.c_str());
     long width = textWidth + kLineNumberPadding;
     if (width < kLineNumberMinWidth)
         width = kLineNumberMinWidth;

@@ -1,5 +1,8 @@
 #include "ui/editor/EditorStyles.h"
 
+#include "ui/editor/EditorSend.h"
+#include "ui/widgets/TextConversion.h"
+
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
@@ -79,15 +82,10 @@ QFont StyleFont(int style, int points)
     return font;
 }
 
-long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam, long lParam)
-{
-    return editor->SendScintilla(message, wParam, lParam);
-}
-
 void SetStyleFont(QsciScintilla* editor, int style, const QFont& font)
 {
-    const QByteArray family = font.family().toUtf8();
-    editor->SendScintilla(QsciScintilla::SCI_STYLESETFONT, static_cast<unsigned long>(style), family.constData());
+    const QByteArray family = Ui::Utf8Bytes(font.family());
+    Send(editor, QsciScintilla::SCI_STYLESETFONT, static_cast<unsigned long>(style), family.constData());
     Send(editor, QsciScintilla::SCI_STYLESETSIZE, static_cast<unsigned long>(style), font.pointSize());
     Send(editor, QsciScintilla::SCI_STYLESETBOLD, static_cast<unsigned long>(style), font.bold() ? 1 : 0);
     Send(editor, QsciScintilla::SCI_STYLESETITALIC, static_cast<unsigned long>(style), font.italic() ? 1 : 0);

@@ -2,23 +2,12 @@
 
 #include "base/Errors.h"
 #include "ui/editor/ChangeBar.h"
+#include "ui/editor/EditorSend.h"
 
 #include <Qsci/qsciscintilla.h>
 
 namespace Ui {
 namespace {
-
-long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
-{
-    return editor->SendScintilla(message, wParam, lParam);
-}
-
-// Messages whose last parameter is a buffer; pointers never pass through a
-// long, which has 32 bits on 64-bit Windows.
-long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam, const char* buffer)
-{
-    return editor->SendScintilla(message, wParam, static_cast<void*>(const_cast<char*>(buffer)));
-}
 
 // A caret or anchor of a selection that stands in virtual space at a position.
 struct VirtualEnd {

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "core/HtmlText.h"
+#include "ui/widgets/TextConversion.h"
 
 #include <Qsci/qscilexer.h>
 #include <Qsci/qsciscintilla.h>
@@ -28,7 +29,7 @@ struct Look {
 
 std::string ColourName(QRgb colour)
 {
-    return QColor(colour).name(QColor::HexRgb).toStdString();
+    return Ui::ToUtf8(QColor(colour).name(QColor::HexRgb));
 }
 
 // A font family for the style sheet: letters, digits, blanks and dashes only,
@@ -39,7 +40,12 @@ std::string CssFontFamily(const QString& name)
     for (const QChar c : name)
         if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_'))
             kept += c;
-    return "'" + kept.toStdString() + "', monospace";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
+    // literal + std::string temporary.
+    std::string family = "'";
+    family += Ui::ToUtf8(kept);
+    family += "', monospace";
+    return family;
 }
 
 // The looks of the text's styles, read from the highlighter once per style
@@ -87,7 +93,9 @@ private:
 
 std::string ClassName(int index)
 {
-    return "z" + std::to_string(index + 1);
+    std::string name = "z";
+    name += std::to_string(index + 1);
+    return name;
 }
 
 // The page's text: the styled bytes (character, style, character, style…)
@@ -162,7 +170,7 @@ void HtmlExporter::ExportAll(QsciScintilla* editor)
     const Look plain{FontColor.rgb(), false, false};
     StyleClasses classes(Highlighter, plain);
     const std::string body = StyledBody(styled, classes);
-    const std::string face = Routines::EscapeHtml(FontName.toStdString());
+    const std::string face = Routines::EscapeHtml(Ui::ToUtf8(FontName));
 
     std::string page;
     page.reserve(body.size() + 2048);
@@ -171,7 +179,7 @@ void HtmlExporter::ExportAll(QsciScintilla* editor)
     page += std::string("<head>") + kEol;
     page += std::string("<meta charset=\"UTF-8\">") + kEol;
     page += std::string("<meta name=\"generator\" content=\"Zevra\">") + kEol;
-    page += "<title>" + Routines::EscapeHtml(Title.toStdString()) + "</title>" + kEol;
+    page += "<title>" + Routines::EscapeHtml(Ui::ToUtf8(Title)) + "</title>" + kEol;
     page += std::string("<style type=\"text/css\">") + kEol;
     page += StyleSheet(*this, classes.Looks());
     page += std::string("</style>") + kEol;
@@ -188,7 +196,7 @@ void HtmlExporter::ExportAll(QsciScintilla* editor)
 
 void HtmlExporter::SaveToFile(const QString& path) const
 {
-    const std::string shown = path.toStdString();
+    const std::string shown = Ui::ToUtf8(path);
     // A read-only page stays as it is, even where its folder would allow
     // replacing it.
     if (QFileInfo(path).exists() && !QFileInfo(path).isWritable())
@@ -196,10 +204,10 @@ void HtmlExporter::SaveToFile(const QString& path) const
     QSaveFile file(path);
     file.setDirectWriteFallback(true); // a writable page in a read-only folder
     if (!file.open(QIODevice::WriteOnly))
-        throw Routines::IoError("Не удалось создать файл \"" + shown + "\": " + file.errorString().toStdString());
+        throw Routines::IoError("Не удалось создать файл \"" + shown + "\": " + Ui::ToUtf8(file.errorString()));
     const auto size = static_cast<qint64>(buffer_.size());
     if (file.write(buffer_.data(), size) != size || !file.commit())
-        throw Routines::IoError("Не удалось записать файл \"" + shown + "\": " + file.errorString().toStdString());
+        throw Routines::IoError("Не удалось записать файл \"" + shown + "\": " + Ui::ToUtf8(file.errorString()));
 }
 
 HtmlExporter* NewSynExporterHTML1(QsciLexer* highlighter, QObject* owner)

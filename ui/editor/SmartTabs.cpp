@@ -1,5 +1,7 @@
 #include "ui/editor/SmartTabs.h"
 
+#include "ui/editor/EditorSend.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <string>
@@ -10,11 +12,6 @@ namespace {
 // Blank lines skipped on the way up; keeps Tab instant in long runs of
 // empty lines.
 constexpr long kMaxLinesAbove = 1000;
-
-long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
-{
-    return editor->SendScintilla(message, wParam, lParam);
-}
 
 bool IsBlank(long character)
 {
@@ -87,7 +84,7 @@ void SmartTab(QsciScintilla* editor)
     // Spaces from the caret's real position, covering its virtual space.
     const long realColumn = Send(editor, QsciScintilla::SCI_GETCOLUMN, static_cast<unsigned long>(caret));
     const std::string spaces(static_cast<std::size_t>(target - realColumn), ' ');
-    editor->SendScintilla(QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(caret), spaces.c_str());
+    Send(editor, QsciScintilla::SCI_INSERTTEXT, static_cast<unsigned long>(caret), spaces.c_str());
     Send(editor, QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(caret + static_cast<long>(spaces.size())));
     Send(editor, QsciScintilla::SCI_ENDUNDOACTION);
 }

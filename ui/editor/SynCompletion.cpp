@@ -2,6 +2,7 @@
 
 #include "core/CompletionWord.h"
 #include "ui/editor/CompletionPopup.h"
+#include "ui/widgets/TextConversion.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -135,7 +136,7 @@ void TSynCompletion::SelectFirstMatch()
 {
     const CaretLine line = ReadCaretLine(editor_);
     const Routines::CompletionWordRange word = WordAt(line);
-    const QString typed = QString::fromUtf8(line.bytes.constData() + word.start, line.caret - static_cast<long>(word.start));
+    const QString typed = ToQString(std::string_view(line.bytes.constData() + word.start, static_cast<std::size_t>(line.caret) - word.start));
     int row = -1;
     for (int i = 0; i < items_.size(); ++i) {
         if (items_.at(i).startsWith(typed, Qt::CaseSensitive)) {
@@ -176,7 +177,7 @@ void TSynCompletion::ReplaceWord(const QString& item, bool onlyBeforeCaret)
     const Routines::CompletionWordRange word = WordAt(line);
     const long start = line.start + static_cast<long>(word.start);
     const long end = onlyBeforeCaret ? line.start + line.caret : line.start + static_cast<long>(word.end);
-    const QByteArray bytes = item.toUtf8();
+    const QByteArray bytes = Utf8Bytes(item);
     const long length = static_cast<long>(bytes.size());
 
     editor_->SendScintilla(QsciScintillaBase::SCI_BEGINUNDOACTION);

@@ -1,5 +1,7 @@
 #include "ui/editor/TrailingBlanks.h"
 
+#include "ui/editor/EditorSend.h"
+
 #include <Qsci/qsciscintilla.h>
 
 #include <QEvent>
@@ -9,11 +11,6 @@
 
 namespace Ui {
 namespace {
-
-long Send(QsciScintilla* editor, unsigned int message, unsigned long wParam = 0, long lParam = 0)
-{
-    return editor->SendScintilla(message, wParam, lParam);
-}
 
 bool IsBlank(long character)
 {

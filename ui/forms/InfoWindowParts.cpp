@@ -1,5 +1,7 @@
 #include "ui/forms/InfoWindowParts.h"
 
+#include "ui/widgets/Placing.h"
+
 #include <QFrame>
 #include <QPlainTextEdit>
 #include <QTextBlock>
@@ -18,16 +20,14 @@ void FillWith(QWidget* parent, QWidget* child)
 
 QFrame* FillingPanel(QWidget* parent, const char* name)
 {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
+    auto* panel = Ui::Named(new QFrame(parent), name);
     FillWith(parent, panel);
     return panel;
 }
 
 QPlainTextEdit* DisabledMemo(QWidget* parent, const char* name)
 {
-    auto* memo = new QPlainTextEdit(parent);
-    memo->setObjectName(QString::fromLatin1(name));
+    auto* memo = Ui::Named(new QPlainTextEdit(parent), name);
     memo->setEnabled(false);
     memo->setFocusPolicy(Qt::NoFocus);
     FillWith(parent, memo);

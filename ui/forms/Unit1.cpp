@@ -11,6 +11,7 @@
 #include "ui/editor/HtmlExporter.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/MenuIconStyle.h"
+#include "ui/widgets/Placing.h"
 #include "ui/editor/SynCompletion.h"
 #include "ui/widgets/TextConversion.h"
 #include "ui/forms/Unit1Export.h"
@@ -54,15 +55,6 @@ constexpr int kSplitterWidth = 5;
 constexpr int kStatusBarHeight = 23;
 constexpr int kToolbarIconSize = 25;
 constexpr int kMenuIconSize = 20;
-
-template <class Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height, const QString& hint)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    widget->setToolTip(hint);
-    return widget;
-}
 
 } // namespace
 
@@ -115,7 +107,7 @@ void TForm1::BuildToolbar()
     Panel1->installEventFilter(this);
 
     auto iconButton = [this](const char* name, int left, int top, const QString& hint, const QString& icon) {
-        auto* button = Place(new QToolButton(Panel1), name, left, top, 30, 30, hint);
+        auto* button = Ui::Place(new QToolButton(Panel1), name, left, top, 30, 30, hint);
         button->setAutoRaise(true);
         button->setIcon(Ui::ZevraIcon(icon));
         button->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
@@ -132,19 +124,19 @@ void TForm1::BuildToolbar()
     SpeedButton2 = iconButton("SpeedButton2", 280, 5, QStringLiteral("Запустить"), QStringLiteral("run"));
     SpeedButton11 = iconButton("SpeedButton11", 312, 4, QStringLiteral("Запустить"), QStringLiteral("run_bat"));
 
-    RadioButton1 = Place(new QRadioButton(QStringLiteral("С"), Panel1), "RadioButton1", 352, 3, 28, 19, QStringLiteral("Файл СИ"));
-    RadioButton2 = Place(new QRadioButton(QStringLiteral("С++"), Panel1), "RadioButton2", 352, 20, 44, 19, QStringLiteral("Файл С++"));
-    RadioButton3 = Place(new QRadioButton(QStringLiteral(".h"), Panel1), "RadioButton3", 400, 3, 30, 19, QStringLiteral("Заголовочный файл"));
+    RadioButton1 = Ui::Place(new QRadioButton(QStringLiteral("С"), Panel1), "RadioButton1", 352, 3, 28, 19, QStringLiteral("Файл СИ"));
+    RadioButton2 = Ui::Place(new QRadioButton(QStringLiteral("С++"), Panel1), "RadioButton2", 352, 20, 44, 19, QStringLiteral("Файл С++"));
+    RadioButton3 = Ui::Place(new QRadioButton(QStringLiteral(".h"), Panel1), "RadioButton3", 400, 3, 30, 19, QStringLiteral("Заголовочный файл"));
     RadioButton2->setChecked(true);
 
-    CheckBox1 = Place(new QCheckBox(QStringLiteral("Очистить"), Panel1), "CheckBox1", 440, 3, 72, 19, QStringLiteral("Очистить от отладочной информации"));
+    CheckBox1 = Ui::Place(new QCheckBox(QStringLiteral("Очистить"), Panel1), "CheckBox1", 440, 3, 72, 19, QStringLiteral("Очистить от отладочной информации"));
     CheckBox1->setChecked(true);
-    CheckBox2 = Place(new QCheckBox(QStringLiteral("Сжать"), Panel1), "CheckBox2", 440, 20, 54, 19, QStringLiteral("Сжать программу архиватором upx"));
+    CheckBox2 = Ui::Place(new QCheckBox(QStringLiteral("Сжать"), Panel1), "CheckBox2", 440, 20, 54, 19, QStringLiteral("Сжать программу архиватором upx"));
 
-    Button2 = Place(new QPushButton(QStringLiteral("F+"), Panel1), "Button2", 528, 4, 30, 30, QStringLiteral("Увеличить шрифт"));
-    Button3 = Place(new QPushButton(QStringLiteral("F-"), Panel1), "Button3", 560, 4, 30, 30, QStringLiteral("Уменьшить шрифр"));
-    Button4 = Place(new QPushButton(QStringLiteral("Из CP866 в UTF8"), Panel1), "Button4", 632, 5, 136, 32, QStringLiteral("Из кодировки CP866 в кодировку UTF8"));
-    Button1 = Place(new QPushButton(QStringLiteral("Из CP1251 в UTF8"), Panel1), "Button1", 776, 5, 128, 33, QStringLiteral("Из кодировки CP1251 в кодировку UTF8"));
+    Button2 = Ui::Place(new QPushButton(QStringLiteral("F+"), Panel1), "Button2", 528, 4, 30, 30, QStringLiteral("Увеличить шрифт"));
+    Button3 = Ui::Place(new QPushButton(QStringLiteral("F-"), Panel1), "Button3", 560, 4, 30, 30, QStringLiteral("Уменьшить шрифр"));
+    Button4 = Ui::Place(new QPushButton(QStringLiteral("Из CP866 в UTF8"), Panel1), "Button4", 632, 5, 136, 32, QStringLiteral("Из кодировки CP866 в кодировку UTF8"));
+    Button1 = Ui::Place(new QPushButton(QStringLiteral("Из CP1251 в UTF8"), Panel1), "Button1", 776, 5, 128, 33, QStringLiteral("Из кодировки CP1251 в кодировку UTF8"));
     SpeedButton7 = iconButton("SpeedButton7", 912, 8, QStringLiteral("Компилировать и запустить"), QStringLiteral("compile_run"));
     for (QWidget* hidden : {static_cast<QWidget*>(Button4), static_cast<QWidget*>(Button1), static_cast<QWidget*>(SpeedButton7)})
         hidden->setVisible(false);
@@ -511,7 +503,7 @@ void TForm1::MenuItem5Click()
     const QString text = QApplication::clipboard()->text();
     if (text.isEmpty())
         return;
-    const QByteArray utf8 = text.toUtf8();
+    const QByteArray utf8 = Ui::Utf8Bytes(text);
     SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACESEL, static_cast<std::uintptr_t>(0), utf8.constData());
 }
 

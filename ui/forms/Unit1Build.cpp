@@ -7,6 +7,7 @@
 #include "core/CommandLines.h"
 #include "core/Snippets.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
+#include "ui/widgets/TextConversion.h"
 #include "ui/editor/EditorText.h"
 
 #include <QCheckBox>
@@ -42,7 +43,7 @@ Routines::BuildContext MakeBuildContext(TForm1& window, bool withText)
         .process = *window.ProcessUTF8_1,
         .showStatus =
             [statusBar](const std::string& text) {
-                statusBar->showMessage(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+                statusBar->showMessage(Ui::ToQString(text));
                 statusBar->repaint(); // seen while the compiler holds the window
             },
     };

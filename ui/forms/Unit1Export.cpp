@@ -3,6 +3,7 @@
 
 #include "ui/editor/HtmlExporter.h"
 #include "ui/forms/Unit1.h"
+#include "ui/widgets/TextConversion.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,7 +57,7 @@ void ConfigureHtmlSaveDialog(QFileDialog* dialog, const QString& filter)
 // document named yet) is the root folder of the current drive.
 static QString HtmlDialogFolder(const std::string& fileDir)
 {
-    const QString folder = QDir::fromNativeSeparators(QString::fromStdString(fileDir));
+    const QString folder = QDir::fromNativeSeparators(Ui::ToQString(fileDir));
     if (folder != QStringLiteral("/"))
         return folder;
     const QString current = QDir::currentPath();

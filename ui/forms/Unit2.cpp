@@ -2,6 +2,7 @@
 
 #include "core/GccIni.h"
 #include "ui/widgets/ErrorGuard.h"
+#include "ui/widgets/Placing.h"
 #include "ui/widgets/RadioMarking.h"
 #include "ui/widgets/TextConversion.h"
 
@@ -45,14 +46,6 @@ QFont HeadingFont()
     return font;
 }
 
-template <class Widget>
-Widget* Place(Widget* widget, const char* name, int left, int top, int width, int height)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(left, top, width, height);
-    return widget;
-}
-
 // Labels and radio buttons size themselves to their caption, from the
 // designed size up: a caption wider in the local font is not cut off.
 template <class Widget>
@@ -66,7 +59,7 @@ Widget* FitToCaption(Widget* widget)
 QLabel* HeadingLabel(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                      int height)
 {
-    auto* label = Place(new QLabel(caption, parent), name, left, top, width, height);
+    auto* label = Ui::Place(new QLabel(caption, parent), name, left, top, width, height);
     label->setFont(HeadingFont());
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::blue);
@@ -77,14 +70,14 @@ QLabel* HeadingLabel(QWidget* parent, const char* name, const QString& caption, 
 QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                     int height)
 {
-    return FitToCaption(Place(new QRadioButton(caption, parent), name, left, top, width, height));
+    return FitToCaption(Ui::Place(new QRadioButton(caption, parent), name, left, top, width, height));
 }
 
 // Enter in Edit1 must not press a button: the window has no default button.
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                     int height)
 {
-    auto* button = Place(new QPushButton(caption, parent), name, left, top, width, height);
+    auto* button = Ui::Place(new QPushButton(caption, parent), name, left, top, width, height);
     button->setAutoDefault(false);
     button->setDefault(false);
     return button;
@@ -121,11 +114,11 @@ void TForm2::CreateControls()
     RadioButton6 = Radio(this, "RadioButton6", QStringLiteral("Встроенный MINGW"), 16, 64, 133, 19);
     RadioButton2 = Radio(this, "RadioButton2", QStringLiteral("Выбрать MINGW"), 16, 88, 112, 19);
     RadioButton1->setChecked(true);
-    Edit1 = Place(new QLineEdit(this), "Edit1", 16, 112, 360, 23);
+    Edit1 = Ui::Place(new QLineEdit(this), "Edit1", 16, 112, 360, 23);
     Button2 = Button(this, "Button2", QStringLiteral("..."), 384, 104, 48, 41);
 
     Label3 = HeadingLabel(this, "Label3", QStringLiteral("Открывать файл в кодировке:"), 16, 144, 196, 17);
-    Panel1 = Place(new BevelledPanel(this), "Panel1", 16, 168, 192, 81);
+    Panel1 = Ui::Place(new BevelledPanel(this), "Panel1", 16, 168, 192, 81);
     // Buttons on the panel form a group of their own, apart from the three above.
     RadioButton3 = Radio(Panel1, "RadioButton3", QStringLiteral("CP866"), 8, 8, 53, 19);
     RadioButton4 = Radio(Panel1, "RadioButton4", QStringLiteral("CP1251"), 8, 32, 59, 19);
@@ -159,14 +152,14 @@ void TForm2::ShowDirGcc()
 }
 
 // Marking from code runs the button's click handler when it was not marked.
-// Mode 3 is left out at creation: its click handler would copy the still
+// The chosen folder is left out at creation: its click handler would copy the still
 // empty Edit1 over the stored DirGCC.
 void TForm2::MarkCurrentChoice(bool withChosenFolder)
 {
     switch (state_.ToolchainMode) {
-    case 1: Ui::MarkRadioButton(RadioButton1); break;
-    case 2: Ui::MarkRadioButton(RadioButton6); break;
-    case 3:
+    case Routines::kToolchainDefault: Ui::MarkRadioButton(RadioButton1); break;
+    case Routines::kToolchainBuiltIn: Ui::MarkRadioButton(RadioButton6); break;
+    case Routines::kToolchainChosen:
         if (withChosenFolder)
             Ui::MarkRadioButton(RadioButton2);
         break;
@@ -190,19 +183,19 @@ void TForm2::RadioButton1Click()
 {
     state_.DirGCC.clear();
     ShowDirGcc();
-    state_.ToolchainMode = 1;
+    state_.ToolchainMode = Routines::kToolchainDefault;
 }
 
 void TForm2::RadioButton6Click()
 {
-    state_.ToolchainMode = 2;
+    state_.ToolchainMode = Routines::kToolchainBuiltIn;
     state_.DirGCC = state_.ExeDir + "MinGW";
     ShowDirGcc();
 }
 
 void TForm2::RadioButton2Click()
 {
-    state_.DirGCC = Edit1->text().toStdString();
+    state_.DirGCC = Ui::ToUtf8(Edit1->text());
 }
 
 void TForm2::RadioButton1Change() {}
@@ -211,15 +204,15 @@ void TForm2::Button2Click()
 {
     if (SelectDirectoryDialog1->exec() == QDialog::Accepted && !SelectDirectoryDialog1->selectedFiles().isEmpty()) {
         Edit1->setText(QDir::toNativeSeparators(SelectDirectoryDialog1->selectedFiles().first()));
-        state_.DirGCC = Edit1->text().toStdString();
+        state_.DirGCC = Ui::ToUtf8(Edit1->text());
         Ui::MarkRadioButton(RadioButton2); // unmarks RadioButton1 (or RadioButton6) with it
     }
-    state_.ToolchainMode = 3; // also when cancelled
+    state_.ToolchainMode = Routines::kToolchainChosen; // also when cancelled
 }
 
 void TForm2::Button3Click()
 {
-    state_.DirGCC = Edit1->text().toStdString();
+    state_.DirGCC = Ui::ToUtf8(Edit1->text());
     Routines::WriteGccIni(state_); // on failure the guard reports it and the window stays open
     close();
 }

@@ -4,6 +4,8 @@
 #include "core/KeywordFile.h"
 #include "platform/FileSystem.h"
 #include "ui/widgets/ErrorGuard.h"
+#include "ui/widgets/Placing.h"
+#include "ui/widgets/TextConversion.h"
 #include "ui/editor/SynCompletion.h"
 #include "ui/forms/Unit1.h"
 
@@ -42,8 +44,7 @@ QFont WindowFont()
 
 QFrame* MakePanel(QWidget* parent, const char* name)
 {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
+    auto* panel = Ui::Named(new QFrame(parent), name);
     panel->setFrameShape(QFrame::Panel);
     panel->setFrameShadow(QFrame::Raised);
     panel->setLineWidth(1);
@@ -79,8 +80,7 @@ void TForm4::BuildLayout()
     splitter->setChildrenCollapsible(false);
 
     Panel1 = MakePanel(splitter, "Panel1");
-    ListBox1 = new QListWidget(Panel1);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1 = Ui::Named(new QListWidget(Panel1), "ListBox1");
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListBox1->setUniformItemSizes(true); // lays out long lists without measuring every line
     auto* panel1Layout = new QHBoxLayout(Panel1); // inside the panel's 1-pixel frame
@@ -88,9 +88,7 @@ void TForm4::BuildLayout()
     panel1Layout->addWidget(ListBox1);
 
     Panel2 = MakePanel(splitter, "Panel2");
-    Edit1 = new QLineEdit(Panel2);
-    Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(8, 8, 192, 26);
+    Edit1 = Ui::Place(new QLineEdit(Panel2), "Edit1", 8, 8, 192, 26);
     Button3 = AddButton("Button3", QStringLiteral("Добавить"), 40, 33);
     Button6 = AddButton("Button6", QStringLiteral("Поиск"), 80, 32);
     Button4 = AddButton("Button4", QStringLiteral("Удалить"), 120, 32);
@@ -109,9 +107,7 @@ void TForm4::BuildLayout()
 
 QPushButton* TForm4::AddButton(const char* name, const QString& caption, int top, int height)
 {
-    auto* button = new QPushButton(caption, Panel2);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(96, top, 104, height);
+    auto* button = Ui::Place(new QPushButton(caption, Panel2), name, 96, top, 104, height);
     // Enter in Edit1 must not press a button.
     button->setAutoDefault(false);
     return button;
@@ -169,7 +165,7 @@ QStringList TForm4::ReadStoredLines() const
     QStringList result;
     result.reserve(static_cast<qsizetype>(lines.size()));
     for (const std::string& line : lines)
-        result << QString::fromStdString(line);
+        result << Ui::ToQString(line);
     return result;
 }
 
@@ -251,7 +247,7 @@ void TForm4::Button2Click()
     std::vector<std::string> bytes;
     bytes.reserve(static_cast<std::size_t>(lines.size()));
     for (const QString& line : lines)
-        bytes.push_back(line.toStdString());
+        bytes.push_back(Ui::ToUtf8(line));
     Routines::WriteKeywordFile(Routines::KeywordFilePath(state_), bytes);
 }
 

@@ -1,6 +1,8 @@
 #include "ui/forms/Unit5.h"
 
 #include "ui/forms/InfoWindowParts.h"
+#include "ui/widgets/Placing.h"
+#include "ui/widgets/TextConversion.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>
@@ -45,8 +47,7 @@ TForm5::TForm5(Routines::ProgramState& state, QWidget* parent)
 
     auto addTab = [this](const char* tabName, const QString& caption, const char* panelName, const char* memoName,
                          QFrame*& panel, QPlainTextEdit*& memo) {
-        auto* tab = new QWidget(PageControl1);
-        tab->setObjectName(QString::fromLatin1(tabName));
+        auto* tab = Ui::Named(new QWidget(PageControl1), tabName);
         PageControl1->addTab(tab, caption);
         panel = Ui::FillingPanel(tab, panelName);
         memo = Ui::DisabledMemo(panel, memoName);
@@ -65,5 +66,5 @@ TForm5::TForm5(Routines::ProgramState& state, QWidget* parent)
 void TForm5::FormActivate()
 {
     Memo1->clear();
-    Memo1->appendPlainText(QString::fromStdString(state_.VersionText));
+    Memo1->appendPlainText(Ui::ToQString(state_.VersionText));
 }

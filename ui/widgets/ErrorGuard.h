@@ -3,6 +3,8 @@
 // standard error box (title "Zevra", the failure's own message) is shown and
 // the program goes on.
 
+#include "ui/widgets/TextConversion.h"
+
 #include <QObject>
 #include <QString>
 #include <QWidget>
@@ -25,7 +27,7 @@ void RunGuarded(QWidget* parent, Action&& action) noexcept
     try {
         std::forward<Action>(action)();
     } catch (const std::exception& failure) {
-        ShowErrorBox(parent, QString::fromUtf8(failure.what()));
+        ShowErrorBox(parent, ToQString(failure.what()));
     } catch (...) {
         ShowErrorBox(parent, QStringLiteral("Неизвестная ошибка."));
     }
