@@ -25,7 +25,7 @@ void ReadGccIni(ProgramState& state)
     const IniFile SettingsIni = IniFile::Parse(Platform::ReadWholeFile(path));
     state.DirGCC = SettingsIni.ReadString(kSection, kDirKey, "");
     const auto mode = ParseInt64(SettingsIni.ReadString(kSection, kModeKey, ""));
-    state.ToolchainMode = mode.value_or(1);
+    state.ToolchainMode = mode.value_or(kToolchainDefault);
 }
 
 std::string GccIniTextWith(const std::string& oldText, const std::string& dirGcc, std::int64_t toolchainMode)

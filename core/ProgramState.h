@@ -21,9 +21,15 @@ struct ProgramState {
     std::string RunBatName;         // "run.bat" / "run.sh"
     std::string VersionText;        // shown by the main and the about window
     std::string DirGCC;             // toolchain folder; empty: tools found by the system's search
-    std::int64_t ToolchainMode = 0; // 1 default, 2 built-in, 3 chosen; 0 or other: no choice
+    std::int64_t ToolchainMode = 0; // kToolchainDefault, …BuiltIn or …Chosen below; 0 or other: no choice
     std::string ToolBinDir;         // prefix of the tool names, recomputed before each use
 };
+
+// The toolchain choices of the settings window, as gcc.ini stores them
+// under "activ_compil".
+inline constexpr std::int64_t kToolchainDefault = 1; // the system's search, DirGCC empty
+inline constexpr std::int64_t kToolchainBuiltIn = 2; // ExeDir + "MinGW"
+inline constexpr std::int64_t kToolchainChosen = 3;  // the folder the pupil chose
 
 // The text of the version label and the about window.
 inline constexpr const char* kVersionText = "  [Версия 0.28.1]  ";
