@@ -6,8 +6,8 @@
 // display or a terminal the line runs without a window as a direct child.
 #include "platform/ConsoleProcess.h"
 
-#include "base/Errors.h"
 #include "base/ShellWords.h"
+#include "platform/StartFailure.h"
 
 #include <cerrno>
 #include <csignal>
@@ -84,21 +84,16 @@ std::string SearchPath(const std::string& name)
     return {};
 }
 
-[[noreturn]] void StartFailed(const std::string& program, const std::string& reason)
-{
-    throw Routines::ZevraError("Не удалось запустить программу \"" + program + "\": " + reason + ".");
-}
-
-std::string SystemReason(int error)
+StartFailureReason ReasonOf(int error)
 {
     switch (error) {
-    case ENOENT: return "программа не найдена";
+    case ENOENT: return StartFailureReason::NotFound;
     case EACCES:
-    case EPERM: return "нет прав на запуск";
-    case ENOEXEC: return "файл не является программой";
-    case ENOMEM:
-    case EAGAIN: return "не хватает системных ресурсов";
-    default: return "системная ошибка " + std::to_string(error);
+    case EPERM: return StartFailureReason::NoPermission;
+    case ENOEXEC: return StartFailureReason::NotAProgram;
+    case ENOMEM: return StartFailureReason::NoMemory;
+    case EAGAIN: return StartFailureReason::NoResources;
+    default: return StartFailureReason::SystemError;
     }
 }
 
@@ -109,10 +104,11 @@ std::string ResolvedLine(const std::string& commandLine, const std::string& prog
 {
     const Routines::ShellWord word = Routines::FirstShellWord(commandLine);
     if (word.text.empty())
-        throw Routines::ZevraError("Не удалось запустить программу: командная строка пуста.");
+        throw EmptyCommandLineFailure();
     if (word.text.find('/') != std::string::npos) {
         if (!IsExecutableFile(word.text))
-            StartFailed(word.text, ::access(word.text.c_str(), F_OK) == 0 ? "нет прав на запуск" : "программа не найдена");
+            throw StartFailure(word.text, ::access(word.text.c_str(), F_OK) == 0 ? StartFailureReason::NoPermission
+                                                                                 : StartFailureReason::NotFound);
         return commandLine;
     }
     if (!programFolder.empty()) {
@@ -121,7 +117,7 @@ std::string ResolvedLine(const std::string& commandLine, const std::string& prog
             return Routines::QuoteForSh(local) + commandLine.substr(word.end);
     }
     if (SearchPath(word.text).empty())
-        StartFailed(word.text, "программа не найдена");
+        throw StartFailure(word.text, StartFailureReason::NotFound);
     return commandLine;
 }
 
@@ -175,7 +171,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, bool ownSession)
     const int error = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
-        StartFailed(arguments.front(), SystemReason(error));
+        throw StartFailure(arguments.front(), ReasonOf(error), error);
     return pid;
 }
 

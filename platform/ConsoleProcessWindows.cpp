@@ -4,7 +4,7 @@
 // system's cmd.exe.
 #include "platform/ConsoleProcess.h"
 
-#include "base/Errors.h"
+#include "platform/StartFailure.h"
 #include "platform/WideTextWindows.h"
 
 #include <windows.h>
@@ -16,16 +16,16 @@
 namespace Platform {
 namespace {
 
-std::string Reason(DWORD error)
+StartFailureReason ReasonOf(DWORD error)
 {
     switch (error) {
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND: return "программа не найдена";
-    case ERROR_ACCESS_DENIED: return "нет прав на запуск";
-    case ERROR_BAD_EXE_FORMAT: return "файл не является программой";
+    case ERROR_PATH_NOT_FOUND: return StartFailureReason::NotFound;
+    case ERROR_ACCESS_DENIED: return StartFailureReason::NoPermission;
+    case ERROR_BAD_EXE_FORMAT: return StartFailureReason::NotAProgram;
     case ERROR_NOT_ENOUGH_MEMORY:
-    case ERROR_OUTOFMEMORY: return "не хватает памяти";
-    default: return "системная ошибка " + std::to_string(error);
+    case ERROR_OUTOFMEMORY: return StartFailureReason::NoMemory;
+    default: return StartFailureReason::SystemError;
     }
 }
 
@@ -75,7 +75,7 @@ public:
         const std::wstring line = Wide(commandLine_);
         const std::wstring program = ProgramPart(line);
         if (program.empty())
-            throw Routines::ZevraError("Не удалось запустить программу: командная строка пуста.");
+            throw EmptyCommandLineFailure();
 
         std::wstring application;
         std::wstring text = line;
@@ -94,7 +94,7 @@ public:
         if (!::CreateProcessW(application.empty() ? nullptr : application.c_str(), buffer.data(), nullptr, nullptr,
                               FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &info)) {
             const DWORD error = ::GetLastError();
-            throw Routines::ZevraError("Не удалось запустить \"" + commandLine_ + "\": " + Reason(error) + ".");
+            throw StartFailure(Utf8(program), ReasonOf(error), error);
         }
         ::CloseHandle(info.hThread);
         CloseLatest();

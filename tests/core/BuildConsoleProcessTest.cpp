@@ -52,11 +52,25 @@ TEST_F(BuildConsoleProcessTest, BatchFileRunsInANewConsoleAndIsAwaited)
 
 TEST_F(BuildConsoleProcessTest, StartFailsForAnEmptyLineAndAMissingProgram)
 {
+    const struct {
+        const char* line;
+        const char* message;
+    } cases[] = {
+        {"", "Не удалось запустить программу: командная строка пуста."},
+        {"  ", "Не удалось запустить программу: командная строка пуста."},
+        {"zevra-no-such-tool.exe x.c", "Не удалось запустить программу \"zevra-no-such-tool.exe\": программа не найдена."},
+        {"\"C:\\no such dir\\g++\" a.c", "Не удалось запустить программу \"C:\\no such dir\\g++\": программа не найдена."},
+    };
     auto process = Platform::CreateSystemConsoleProcess({});
-    for (const char* line : {"", "  ", "zevra-no-such-tool.exe x.c", "\"C:\\no such dir\\g++\" a.c"}) {
-        SCOPED_TRACE(line);
-        process->SetCommandLine(line);
-        EXPECT_THROW(process->Start(), Routines::ZevraError);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        process->SetCommandLine(c.line);
+        try {
+            process->Start();
+            ADD_FAILURE() << "started";
+        } catch (const Routines::ZevraError& error) {
+            EXPECT_EQ(std::string(error.what()), c.message);
+        }
     }
 }
 
@@ -70,6 +84,7 @@ TEST_F(BuildConsoleProcessTest, StartFailsForAnEmptyLineAndAMissingProgram)
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -129,19 +144,52 @@ TEST_F(BuildConsoleProcessTest, WithoutWindowTheLineRunsThroughShInTheCurrentFol
     process->WaitForEnd(); // ended already: returns at once
 }
 
-TEST_F(BuildConsoleProcessTest, WaitWithNothingStartedReturnsAtOnce)
+TEST_F(BuildConsoleProcessTest, WaitWithNothingStartedReturnsAtOnceAndLeavesOtherChildrenAlone)
 {
+    // A child of the test's own that has ended but is not yet collected: a
+    // wait that took any child instead of its own would collect it.
+    const pid_t own = ::fork();
+    if (own == 0)
+        ::_exit(7);
+    ASSERT_GT(own, 0);
+    siginfo_t ended{};
+    ASSERT_EQ(::waitid(P_PID, static_cast<id_t>(own), &ended, WEXITED | WNOWAIT), 0);
+
     auto process = Process(false);
     process->WaitForEnd();
+
+    int status = 0;
+    ASSERT_EQ(::waitpid(own, &status, WNOHANG), own) << "the wait collected a child it did not start";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
 }
 
 TEST_F(BuildConsoleProcessTest, StartFailsForAnEmptyLineAndAMissingProgram)
 {
+    std::ofstream(root / "program" / "not-runnable") << "#!/bin/sh\n";
+    fs::permissions(root / "program" / "not-runnable", fs::perms::owner_read | fs::perms::owner_write);
+    const std::string notRunnable = (root / "program" / "not-runnable").string();
+    const struct {
+        std::string line;
+        std::string message;
+    } cases[] = {
+        {"", "Не удалось запустить программу: командная строка пуста."},
+        {"   ", "Не удалось запустить программу: командная строка пуста."},
+        {"zevra-no-such-tool x.c", "Не удалось запустить программу \"zevra-no-such-tool\": программа не найдена."},
+        {"./missing.exe", "Не удалось запустить программу \"./missing.exe\": программа не найдена."},
+        {"'/no/such dir/g++' a.c", "Не удалось запустить программу \"/no/such dir/g++\": программа не найдена."},
+        {Q(notRunnable) + " a.c", "Не удалось запустить программу \"" + notRunnable + "\": нет прав на запуск."},
+    };
     auto process = Process(false);
-    for (const char* line : {"", "   ", "zevra-no-such-tool x.c", "./missing.exe", "'/no/such dir/g++' a.c"}) {
-        SCOPED_TRACE(line);
-        process->SetCommandLine(line);
-        EXPECT_THROW(process->Start(), Routines::ZevraError);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        process->SetCommandLine(c.line);
+        try {
+            process->Start();
+            ADD_FAILURE() << "started";
+        } catch (const Routines::ZevraError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
     }
 }
 

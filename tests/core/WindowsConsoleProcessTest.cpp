@@ -15,7 +15,6 @@ namespace {
 
 using namespace WindowsTestSupport;
 using ::testing::ElementsAre;
-using ::testing::HasSubstr;
 
 class WindowsConsoleProcessTest : public ::testing::Test {
 protected:
@@ -78,17 +77,16 @@ TEST_F(WindowsConsoleProcessTest, WaitsForTheLatestOfSeveralStarts)
     EXPECT_EQ(starts[1].program, "upx.exe");
 }
 
-TEST_F(WindowsConsoleProcessTest, MissingProgramFailsWithItsLine)
+TEST_F(WindowsConsoleProcessTest, MissingProgramFailsNamingTheProgram)
 {
     auto process = NewProcess();
-    const std::string line = "\"" + tools + "\\нет такой программы.exe\" a.cpp";
-    process->SetCommandLine(line);
+    const std::string program = tools + "\\нет такой программы.exe";
+    process->SetCommandLine("\"" + program + "\" a.cpp");
     try {
         process->Start();
         FAIL() << "a missing program was started";
     } catch (const Routines::ZevraError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(line));
-        EXPECT_THAT(error.what(), HasSubstr("не найден"));
+        EXPECT_EQ(std::string(error.what()), "Не удалось запустить программу \"" + program + "\": программа не найдена.");
     }
     process->WaitForEnd(); // a failed start leaves nothing to wait for
 
