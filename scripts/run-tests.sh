@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Builds Zevra with its tests (installing the Debian packages it needs when
 # missing) and runs the whole suite headless: the Linux build first, then
-# the Windows build under Wine.
+# the Windows build under Wine. A warning in Zevra's own code stops either
+# build (ZEVRA_WERROR).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh test
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEVRA_WERROR=ON >/dev/null
 cmake --build build -j "$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)"
 

@@ -2,6 +2,7 @@
 # The Windows check: installs what is missing, cross-builds the whole program
 # and its tests with MinGW-w64 (the Qt for MinGW is unpacked on first use),
 # makes the portable folder, and runs the whole test suite under Wine.
+# A warning in Zevra's own code stops the build (ZEVRA_WERROR).
 # A second run rebuilds only what changed. Exits non-zero on any failure.
 #   scripts/windows-test.sh [CTEST ARGUMENTS...]
 set -euo pipefail
@@ -10,7 +11,7 @@ cd "$(dirname "$0")/.."
 started=$SECONDS
 scripts/install-deps.sh test windows
 
-cmake --preset windows >/dev/null
+cmake --preset windows -DZEVRA_WERROR=ON >/dev/null
 cmake --build --preset windows -j "$(nproc)" # with the portable folder build-win/Zevra
 
 # The Wine prefix that cmake/wine-run.sh uses, made before the tests start in
