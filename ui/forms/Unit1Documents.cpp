@@ -6,6 +6,7 @@
 #include "core/Templates.h"
 #include "platform/FileSystem.h"
 #include "ui/editor/ChangeBar.h"
+#include "ui/editor/EditorSend.h"
 #include "ui/editor/EditorText.h"
 #include "ui/widgets/TextConversion.h"
 
@@ -124,9 +125,9 @@ void TForm1::SpeedButton5Click()
     }
     // One edit over the whole text, so that Undo brings the old text back.
     const std::string text = Routines::JoinLines(lines, Ui::EditorLineBreak(SynEdit1));
-    SynEdit1->SendScintilla(QsciScintilla::SCI_TARGETWHOLEDOCUMENT);
-    SynEdit1->SendScintilla(QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.c_str());
-    SynEdit1->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0UL);
+    Ui::Send(SynEdit1, QsciScintilla::SCI_TARGETWHOLEDOCUMENT);
+    Ui::Send(SynEdit1, QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.c_str());
+    Ui::Send(SynEdit1, QsciScintilla::SCI_GOTOPOS);
 }
 
 void TForm1::SpeedButton6Click()
