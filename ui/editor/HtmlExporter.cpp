@@ -40,8 +40,8 @@ std::string CssFontFamily(const QString& name)
     for (const QChar c : name)
         if (c.isLetterOrNumber() || c == QLatin1Char(' ') || c == QLatin1Char('-') || c == QLatin1Char('_'))
             kept += c;
-    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on a
-    // literal + std::string temporary.
+    // Piece by piece: GCC 12 warns falsely (-Wrestrict) on a literal + a
+    // std::string temporary.
     std::string family = "'";
     family += Ui::ToUtf8(kept);
     family += "', monospace";
@@ -140,7 +140,8 @@ std::string StyleSheet(const HtmlExporter& exporter, const std::vector<Look>& lo
     // The font element's size would otherwise override the height.
     css += "pre, pre font { font-family: " + family + "; font-size: " + size + "; }" + kEol;
     for (std::size_t i = 0; i < looks.size(); ++i) {
-        css += "." + ClassName(static_cast<int>(i)) + " { color: " + ColourName(looks[i].colour) + ";";
+        css += '.'; // not "." + a temporary: GCC 12 warns falsely on that (-Wrestrict)
+        css += ClassName(static_cast<int>(i)) + " { color: " + ColourName(looks[i].colour) + ";";
         if (looks[i].bold)
             css += " font-weight: bold;";
         if (looks[i].italic)
