@@ -1,10 +1,14 @@
 #include "core/PathRules.h"
 
+#include "platform/PlatformConstants.h"
+
+#include <cstring>
+
 namespace Routines {
 
 bool IsPathDelimiter(char c)
 {
-    return c == '\\' || c == '/' || c == ':';
+    return c != '\0' && std::strchr(Platform::SystemConstants().PathDelimiters, c) != nullptr;
 }
 
 static std::string::size_type LastDelimiter(const std::string& path)
@@ -39,7 +43,7 @@ std::string ExtractFileDir(const std::string& path)
         return {};
     std::string dir = path.substr(0, delimiter + 1);
     const char last = dir.back();
-    if ((last == '\\' || last == '/') && dir.size() >= 2 && !IsPathDelimiter(dir[dir.size() - 2]))
+    if (last != ':' && dir.size() >= 2 && !IsPathDelimiter(dir[dir.size() - 2]))
         dir.pop_back();
     return dir;
 }

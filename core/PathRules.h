@@ -1,11 +1,13 @@
 #pragma once
-// Path rules of the program. Both "\" and "/" count as delimiters on every
-// system, and ":" ends a drive prefix.
+// Path rules of the program. On Windows "\" and "/" are delimiters and ":"
+// ends a drive prefix; on Linux only "/" is, and ":" and "\" are ordinary
+// characters of a name (a file "a:b.cpp" is a file like any other).
 
 #include <string>
 
 namespace Routines {
 
+// A delimiter of this system's paths.
 bool IsPathDelimiter(char c);
 
 // From the last dot after the last delimiter to the end, dot included; empty

@@ -9,6 +9,10 @@ struct Constants {
     const char* BinSubdir;         // "\bin\" / "/bin/"
     const char* CompileRunBatName; // "compile_run.bat" / "compile_run.sh"
     const char* RunBatName;        // "run.bat" / "run.sh"
+    // The characters that end a path's folder part: "\", "/" and the drive
+    // colon on Windows; only "/" on Linux, where ":" and "\" are ordinary
+    // characters of a name.
+    const char* PathDelimiters;
 };
 
 const Constants& SystemConstants();

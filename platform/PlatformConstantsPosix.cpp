@@ -4,7 +4,7 @@ namespace Platform {
 
 const Constants& SystemConstants()
 {
-    static const Constants constants{"linux", "/", "/bin/", "compile_run.sh", "run.sh"};
+    static const Constants constants{"linux", "/", "/bin/", "compile_run.sh", "run.sh", "/"};
     return constants;
 }
 

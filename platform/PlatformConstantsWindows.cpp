@@ -4,7 +4,7 @@ namespace Platform {
 
 const Constants& SystemConstants()
 {
-    static const Constants constants{"win", "\\", "\\bin\\", "compile_run.bat", "run.bat"};
+    static const Constants constants{"win", "\\", "\\bin\\", "compile_run.bat", "run.bat", "\\/:"};
     return constants;
 }
 

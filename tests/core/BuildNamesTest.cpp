@@ -19,13 +19,12 @@ TEST(BuildNamesTest, BaseNameIsCutByTheKindNotByTheExtension)
         const char* baseName;
     };
     const Case cases[] = {
-        {"D:\\Work\\prog.c", DocumentKind::C, "prog.c", "prog"},
-        {"D:\\Work\\first.cpp", DocumentKind::Cpp, "first.cpp", "first"},
-        {"D:\\Work\\first.cpp", DocumentKind::C, "first.cpp", "first.c"},
-        {"D:\\Work\\a.c", DocumentKind::Cpp, "a.c", ""},
-        {"D:\\Work\\ab.c", DocumentKind::Cpp, "ab.c", ""},
-        {"D:\\Work\\.c", DocumentKind::C, ".c", ""},
-        {"D:x.c", DocumentKind::C, "x.c", "x"},
+        {"/work/prog.c", DocumentKind::C, "prog.c", "prog"},
+        {"/work/first.cpp", DocumentKind::Cpp, "first.cpp", "first"},
+        {"/work/first.cpp", DocumentKind::C, "first.cpp", "first.c"},
+        {"/work/a.c", DocumentKind::Cpp, "a.c", ""},
+        {"/work/ab.c", DocumentKind::Cpp, "ab.c", ""},
+        {"/work/.c", DocumentKind::C, ".c", ""},
         {"/home/pupil/мой файл.cpp", DocumentKind::Cpp, "мой файл.cpp", "мой файл"},
         {"/home/pupil/прим.c", DocumentKind::Cpp, "прим.c", "пр"}, // characters, not bytes
         {"prog.c", DocumentKind::C, "prog.c", "prog"},

@@ -21,18 +21,16 @@ TEST_P(PathRulesTest, SplitsPathIntoItsParts)
     EXPECT_EQ(Routines::ExtractFileName(c.path), c.name) << c.path;
 }
 
+// Paths that split alike on both systems; the rules that differ are in
+// LinuxPathRulesTest and WindowsPathRulesTest.
 INSTANTIATE_TEST_SUITE_P(Paths, PathRulesTest, ::testing::Values(
-    PathCase{"C:\\Work\\a.cpp", ".cpp", "C:\\Work", "a.cpp"},
-    PathCase{"C:\\a.cpp", ".cpp", "C:\\", "a.cpp"},
-    PathCase{"D:x.c", ".c", "D:", "x.c"},
     PathCase{"a.cpp", ".cpp", "", "a.cpp"},
     PathCase{"", "", "", ""},
     PathCase{"/home/pupil/lab.CPP", ".CPP", "/home/pupil", "lab.CPP"},
     PathCase{"/a.c", ".c", "/", "a.c"},
     PathCase{"/home/pupil/.hidden", "", "/home/pupil", ".hidden"},
     PathCase{"/home/my.dir/noext", "", "/home/my.dir", "noext"},
-    PathCase{"C:\\Work\\arch.tar.gz", ".gz", "C:\\Work", "arch.tar.gz"},
-    PathCase{"\\\\server\\share\\a.c", ".c", "\\\\server\\share", "a.c"},
+    PathCase{"/home/pupil/arch.tar.gz", ".gz", "/home/pupil", "arch.tar.gz"},
     PathCase{"/home/Ученик/мой файл.c", ".c", "/home/Ученик", "мой файл.c"}));
 
 } // namespace

@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, WindowsPathRulesTest, ::testing::Values(
     WindowsPathCase{"CyrillicWithBlanks", "D:\\Уроки\\Папка с пробелом\\моя программа.cpp", ".cpp", "D:\\Уроки\\Папка с пробелом",
                     "D:\\Уроки\\Папка с пробелом\\", "моя программа.cpp"},
     WindowsPathCase{"DotInFolder", "C:\\my.dir\\noext", "", "C:\\my.dir", "C:\\my.dir\\", "noext"},
+    WindowsPathCase{"DoubleExtension", "C:\\Work\\arch.tar.gz", ".gz", "C:\\Work", "C:\\Work\\", "arch.tar.gz"},
     WindowsPathCase{"DotFile", "C:\\Work\\.hidden", "", "C:\\Work", "C:\\Work\\", ".hidden"},
     WindowsPathCase{"BareName", "a.cpp", ".cpp", "", "\\", "a.cpp"}),
     [](const ::testing::TestParamInfo<WindowsPathCase>& info) { return std::string(info.param.name); });

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QRadioButton>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -231,41 +232,80 @@ TEST_F(BuildWindowTest, KeepConsoleOpenLinesGoBelowTheCaretLine)
 
 #ifndef _WIN32
 // Runs the real g++ through the real console process (no display, so no
-// window): a CP866 program with Cyrillic text in a folder whose name has a
-// blank and Cyrillic letters.
-TEST_F(BuildWindowTest, RealCompilerBuildsAndRunsACp866ProgramInACyrillicFolder)
+// window) on the document given on the command line, then runs the program
+// and returns what it printed.
+class RealCompilerTest : public BuildWindowTest {
+protected:
+    void SetUp() override
+    {
+        BuildWindowTest::SetUp();
+        if (::access("/usr/bin/g++", X_OK) != 0)
+            GTEST_SKIP() << "g++ is not installed";
+    }
+
+    // Writes source into folder/name (CP866 bytes) and opens it as the
+    // program's argument.
+    void OpenSource(const QString& folderName, const QString& name, const std::string& cp866Source)
+    {
+        ASSERT_TRUE(QDir(documentFolder.path()).mkdir(folderName));
+        folder = documentFolder.path() + QStringLiteral("/") + folderName + QStringLiteral("/");
+        TestSupport::WriteBytes(folder + name, cp866Source);
+        Start({folder + name});
+        ASSERT_FALSE(Ui::ConsoleProcessComponent::DisplayAvailable());
+    }
+
+    std::string CompileAndRun(const QString& programName)
+    {
+        Form1->SpeedButton1->click();
+        Form1->ProcessUTF8_1->WaitForEnd(); // strip
+        EXPECT_TRUE(QFile::exists(folder + programName)) << Form1->StatusBar1->currentMessage().toStdString();
+        compileStatus = Form1->StatusBar1->currentMessage();
+
+        // The program writes to the editor's own output: catch it in a file.
+        const QString outputPath = documentFolder.path() + QStringLiteral("/output.txt");
+        const int saved = ::dup(STDOUT_FILENO);
+        const int output = ::open(outputPath.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::fflush(stdout);
+        ::dup2(output, STDOUT_FILENO);
+        Form1->SpeedButton2->click();
+        Form1->ProcessUTF8_1->WaitForEnd();
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        ::close(output);
+        return ReadBytes(outputPath);
+    }
+
+    QString folder;
+    QString compileStatus;
+};
+
+// A CP866 program with Cyrillic text in a folder whose name has a blank and
+// Cyrillic letters.
+TEST_F(RealCompilerTest, BuildsAndRunsACp866ProgramInACyrillicFolder)
 {
-    if (::access("/usr/bin/g++", X_OK) != 0)
-        GTEST_SKIP() << "g++ is not installed";
-    ASSERT_TRUE(QDir(documentFolder.path()).mkdir(QStringLiteral("Мои программы")));
-    const QString folder = documentFolder.path() + QStringLiteral("/Мои программы/");
-    Start();
-    ASSERT_FALSE(Ui::ConsoleProcessComponent::DisplayAvailable());
-    Form1->State().FilePath = (folder + QStringLiteral("привет мир.cpp")).toStdString();
-    Form1->SelectKind(DocumentKind::Cpp);
+    OpenSource(QStringLiteral("Мои программы"), QStringLiteral("привет мир.cpp"), "");
     Ui::SetWholeText(Form1->SynEdit1, "#include <iostream>\nusing namespace std;\n\nint main()\n{\n"
                                       "    cout << \"Привет, мир! Ёлка\" << endl;\n    return 0;\n}");
 
-    Form1->SpeedButton1->click();
-    Form1->ProcessUTF8_1->WaitForEnd(); // strip
-    const QString program = folder + QStringLiteral("привет мир.exe");
-    ASSERT_TRUE(QFile::exists(program)) << Form1->StatusBar1->currentMessage().toStdString();
-    EXPECT_EQ(Form1->StatusBar1->currentMessage(),
-              QStringLiteral("g++ 'привет мир.cpp' -o 'привет мир.exe' -finput-charset=cp866"));
-
-    // The program writes to the editor's own output: catch it in a file.
-    const QString outputPath = documentFolder.path() + QStringLiteral("/output.txt");
-    const int saved = ::dup(STDOUT_FILENO);
-    const int output = ::open(outputPath.toUtf8().constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::fflush(stdout);
-    ::dup2(output, STDOUT_FILENO);
-    Form1->SpeedButton2->click();
-    Form1->ProcessUTF8_1->WaitForEnd();
-    ::dup2(saved, STDOUT_FILENO);
-    ::close(saved);
-    ::close(output);
-    EXPECT_EQ(ReadBytes(outputPath), "Привет, мир! Ёлка\n");
+    EXPECT_EQ(CompileAndRun(QStringLiteral("привет мир.exe")), "Привет, мир! Ёлка\n");
+    EXPECT_EQ(compileStatus, QStringLiteral("g++ 'привет мир.cpp' -o 'привет мир.exe' -finput-charset=cp866"));
     EXPECT_EQ(Form1->StatusBar1->currentMessage(), QStringLiteral("привет мир.exe"));
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+// On Linux ":" is an ordinary character of a file name, not a drive prefix.
+TEST_F(RealCompilerTest, BuildsAndRunsAFileWithAColonInItsName)
+{
+    OpenSource(QStringLiteral("lab 1"), QStringLiteral("a:b.cpp"),
+               "#include <cstdio>\r\nint main() { std::puts(\"a:b\"); return 0; }\r\n");
+    EXPECT_EQ(Form1->State().FileDir, (folder).toStdString());
+    EXPECT_EQ(Form1->State().FileExt, ".cpp");
+    ASSERT_TRUE(Form1->RadioButton2->isChecked());
+
+    EXPECT_EQ(CompileAndRun(QStringLiteral("a:b.exe")), "a:b\n");
+    EXPECT_EQ(compileStatus, QStringLiteral("g++ a:b.cpp -o a:b.exe -finput-charset=cp866"));
+    EXPECT_EQ(Form1->StatusBar1->currentMessage(), QStringLiteral("a:b.exe"));
+    EXPECT_EQ(QDir::currentPath(), QDir(folder).canonicalPath());
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 #endif
