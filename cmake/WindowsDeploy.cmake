@@ -125,7 +125,7 @@ list(APPEND _zevra_portable_files "${ZEVRA_PORTABLE_DIR}/zevra.exe")
 
 set(_zevra_portable_texts
   "${PROJECT_SOURCE_DIR}/cmake/windows-portable/gcc.ini|gcc.ini"
-  "${PROJECT_SOURCE_DIR}/cmake/windows-portable/key_ccpp.ini|key_ccpp.ini"
+  "${PROJECT_SOURCE_DIR}/resources/defaults/key_ccpp.ini|key_ccpp.ini"
   "${PROJECT_SOURCE_DIR}/cmake/windows-portable/README.txt|README.txt"
   "${PROJECT_SOURCE_DIR}/LICENSE|licenses/Zevra-LICENSE.txt")
 file(GLOB _zevra_licences "${ZEVRA_QT_MINGW_DIR}/licenses/*.txt")

@@ -58,6 +58,23 @@ protected:
     long Caret() const { return Editor()->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS); }
 };
 
+// The keyword list that ships with the program: "cou" offers cout.
+TEST_F(CompletionTest, ShippedKeywordListOffersCoutForCou)
+{
+    StartWithKeywords(TestSupport::ReadBytes(QStringLiteral(ZEVRA_DEFAULTS_DIR "/key_ccpp.ini")));
+    Type(QStringLiteral("cou"), 3);
+    PressCtrlSpace();
+
+    Ui::CompletionPopup* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    const QStringList items = PopupItems();
+    ASSERT_GE(popup->SelectedRow(), 0);
+    EXPECT_EQ(items.value(popup->SelectedRow()), QStringLiteral("cout"));
+    EXPECT_TRUE(items.contains(QStringLiteral("setlocale")));
+    QTest::keyClick(popup, Qt::Key_Return);
+    EXPECT_EQ(Editor()->text(), QStringLiteral("cout"));
+}
+
 TEST_F(CompletionTest, PopupListsAllItemsWithTheFirstCaseSensitiveMatchSelected)
 {
     StartWithKeywords("iostream\r\ninclude\r\nint\r\n");
