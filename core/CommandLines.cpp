@@ -16,12 +16,28 @@ std::string Program(const std::string& folder, const char* tool, CommandSyntax s
     return QuoteFor(syntax, folder + tool);
 }
 
+// A file name as one argument of the tool. A name that begins with "@" or "-"
+// would be read as a response file or an option (by gcc, strip and upx, and
+// cmd drops a leading "@" of a command), so it gets the current folder in
+// front; every other name stays exactly as it is.
+std::string FileArgument(const std::string& name, CommandSyntax syntax)
+{
+    return QuoteFor(syntax, CurrentFolderName(name, syntax));
+}
+
 const char* CompilerName(DocumentKind kind)
 {
     return kind == DocumentKind::C ? "gcc" : "g++";
 }
 
 } // namespace
+
+std::string CurrentFolderName(const std::string& name, CommandSyntax syntax)
+{
+    if (name.empty() || (name[0] != '@' && name[0] != '-'))
+        return name;
+    return (syntax == CommandSyntax::PosixShell ? "./" : ".\\") + name;
+}
 
 CommandSyntax ProcessSyntax(const ProgramState& state)
 {
@@ -38,7 +54,7 @@ std::string CompileLine(const std::string& toolBinDir, DocumentKind kind, const 
 {
     std::string line = Program(toolBinDir, CompilerName(kind), syntax);
     line += kind == DocumentKind::C ? " -w " : " ";
-    line += QuoteFor(syntax, sourceName) + " -o " + QuoteFor(syntax, ExeName(baseName));
+    line += FileArgument(sourceName, syntax) + " -o " + FileArgument(ExeName(baseName), syntax);
     if (syntax == CommandSyntax::PosixShell)
         line += " -finput-charset=cp866";
     return line;
@@ -46,12 +62,12 @@ std::string CompileLine(const std::string& toolBinDir, DocumentKind kind, const 
 
 std::string StripLine(const std::string& toolBinDir, const std::string& baseName, CommandSyntax syntax)
 {
-    return Program(toolBinDir, "strip", syntax) + " " + QuoteFor(syntax, ExeName(baseName));
+    return Program(toolBinDir, "strip", syntax) + " " + FileArgument(ExeName(baseName), syntax);
 }
 
 std::string CompressLine(const std::string& folder, const std::string& baseName, CommandSyntax syntax)
 {
-    return Program(folder, "upx", syntax) + " " + QuoteFor(syntax, ExeName(baseName));
+    return Program(folder, "upx", syntax) + " " + FileArgument(ExeName(baseName), syntax);
 }
 
 std::string VersionLine(const std::string& toolBinDir, DocumentKind kind, CommandSyntax syntax)
@@ -63,7 +79,7 @@ std::string RunLine(const std::string& baseName, CommandSyntax syntax)
 {
     if (syntax == CommandSyntax::PosixShell)
         return QuoteFor(syntax, "./" + ExeName(baseName));
-    return QuoteFor(syntax, ExeName(baseName));
+    return FileArgument(ExeName(baseName), syntax);
 }
 
 std::string BatchStartLine(const std::string& batchName, CommandSyntax syntax)

@@ -1,7 +1,9 @@
 #pragma once
 // The text of every command line the program starts or writes into a batch
 // file: the parts joined with nothing in between, each name quoted for the
-// receiver only when it needs it.
+// receiver only when it needs it. A file name that begins with "@" or "-"
+// is written with the current folder in front, so that no tool reads it as
+// a response file or an option.
 //
 // The Linux build (CommandSyntax::PosixShell) differs in two places: the
 // compile line ends with "-finput-charset=cp866", since the sources are CP866
@@ -15,6 +17,11 @@
 #include <string>
 
 namespace Routines {
+
+// A name of the current folder that a tool would misread as an option or a
+// response file ("-x.cpp", "@rsp.cpp") with "./" (sh) or ".\\" in front;
+// any other name unchanged.
+std::string CurrentFolderName(const std::string& name, CommandSyntax syntax);
 
 // The syntax of lines started directly, and of lines in the batch file.
 CommandSyntax ProcessSyntax(const ProgramState& state);

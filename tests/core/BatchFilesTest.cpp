@@ -132,6 +132,25 @@ TEST(BatchFilesTest, RunHasTenRows)
     EXPECT_EQ(Routines::RunBatRows("first.c", CommandSyntax::CmdBatch), expected);
 }
 
+TEST(BatchFilesTest, NamesThatLookLikeOptionsGetTheCurrentFolderInEveryRow)
+{
+    Routines::CompileRunRows rows = WorkedExample();
+    rows.sourceName = "@first.cpp";
+    rows.baseName = "@first";
+    Rows expected = kCompileRunCpp;
+    expected[9] = "D:\\Edu\\MinGW\\bin\\g++ .\\@first.cpp -o .\\@first.exe";
+    expected[11] = "D:\\Edu\\MinGW\\bin\\strip .\\@first.exe";
+    expected[13] = "D:\\Edu\\upx .\\@first.exe";
+    expected[20] = ".\\@first.exe";
+    EXPECT_EQ(Routines::CompileRunBatRows(rows, CommandSyntax::CmdBatch), expected);
+    EXPECT_EQ(Routines::RunBatRows("-x", CommandSyntax::CmdBatch)[5], ".\\-x.exe");
+
+    const Rows sh = Routines::CompileRunBatRows(rows, CommandSyntax::PosixShell);
+    EXPECT_EQ(sh[9], "'D:\\Edu\\MinGW\\bin\\g++' './@first.cpp' -o './@first.exe' -finput-charset=cp866");
+    EXPECT_EQ(sh[20], "'./@first.exe'");
+    EXPECT_EQ(Routines::RunBatRows("-x", CommandSyntax::PosixShell)[5], "./-x.exe");
+}
+
 TEST(BatchFilesTest, CmdFileIsCp866WithCrLfAfterEveryRowAndNoByteOrderMark)
 {
     const std::string bytes = Routines::BatchFileBytes({"echo off", "", "echo Запуск", "pause"}, CommandSyntax::CmdBatch);

@@ -175,4 +175,17 @@ TEST_F(BuildCommandsTest, HostileFileNameIsOneArgument)
     EXPECT_EQ(status.back(), "gcc -w 'a&b;c d.c' -o 'a&b;c d.exe' -finput-charset=cp866");
 }
 
+TEST_F(BuildCommandsTest, NameThatLooksLikeAResponseFileIsStartedFromTheCurrentFolder)
+{
+    state.FilePath = (folder / "@prog.c").string();
+    Routines::BuildContext context = Context(true, true);
+    Routines::CompileC(context);
+    Routines::RunProgram(context, DocumentKind::C);
+    EXPECT_EQ(process.events, (Events{"start D:\\Edu\\MinGW\\bin\\gcc -w .\\@prog.c -o .\\@prog.exe", "wait", "wait",
+                                      "start D:\\Edu\\MinGW\\bin\\strip .\\@prog.exe", "wait", "start upx .\\@prog.exe",
+                                      "start .\\@prog.exe"}));
+    // The status bar names the program as it is.
+    EXPECT_EQ(status.back(), "@prog.exe");
+}
+
 } // namespace

@@ -229,6 +229,32 @@ TEST_F(BuildConsoleProcessTest, HostileSourceNameRunsNoSecondCommand)
     EXPECT_EQ(text, "[-w][" + name + "][-o][x.exe][-finput-charset=cp866]");
 }
 
+// With the real g++: a source "@rsp.cpp" beside a file "rsp.cpp" full of
+// options is never read as a response file whose -wrapper would run a
+// command; "@solo.cpp" and "-x.cpp" are built like any other source.
+TEST_F(BuildConsoleProcessTest, RealCompilerReadsNamesWithAtOrDashAsSources)
+{
+    if (::access("/usr/bin/g++", X_OK) != 0)
+        GTEST_SKIP() << "g++ is not installed";
+    const fs::path work = root / "work dir";
+    std::ofstream(work / "rsp.cpp") << "-wrapper '/bin/sh,-c,touch PWNED'\n";
+    for (const char* source : {"@rsp.cpp", "@solo.cpp", "-x.cpp"})
+        std::ofstream(work / source) << "int main() { return 0; }\n";
+    auto process = Process(false);
+    const auto compile = [&](const std::string& source, const std::string& base) {
+        process->SetCommandLine(
+            Routines::CompileLine("", Routines::DocumentKind::Cpp, source, base, Routines::CommandSyntax::PosixShell));
+        process->Start();
+        process->WaitForEnd();
+    };
+    compile("@rsp.cpp", "@rsp");
+    EXPECT_FALSE(fs::exists(work / "PWNED"));
+    compile("@solo.cpp", "@solo");
+    EXPECT_TRUE(fs::exists(work / "@solo.exe"));
+    compile("-x.cpp", "-x");
+    EXPECT_TRUE(fs::exists(work / "-x.exe"));
+}
+
 TEST_F(BuildConsoleProcessTest, TerminalThatRunsTheCommandIsAwaited)
 {
     WriteScript(root / "bin" / "x-terminal-emulator", "#!/bin/sh\n[ \"$1\" = -e ] || exit 3\nshift\nexec \"$@\"\n");

@@ -101,6 +101,54 @@ TEST(BuildNamesTest, HostileNamesStayOneArgumentInEveryLine)
     EXPECT_EQ(Routines::CompressLine("D:\\Мои программы\\", "x", CommandSyntax::CmdBatch), "\"D:\\Мои программы\\upx\" x.exe");
 }
 
+// A leading "@" makes gcc, strip and upx read a response file, a leading
+// "-" an option, and cmd drops a leading "@" of a command: such names get
+// the current folder in front. Names with "@" or "-" elsewhere stay as they are.
+TEST(BuildNamesTest, NamesThatLookLikeOptionsGetTheCurrentFolder)
+{
+    const auto direct = CommandSyntax::WindowsCommandLine;
+    const auto batch = CommandSyntax::CmdBatch;
+    const auto sh = CommandSyntax::PosixShell;
+    struct Case {
+        CommandSyntax syntax;
+        const char* sourceName;
+        const char* baseName;
+        const char* compile;
+        const char* strip;
+        const char* compress;
+        const char* run;
+    };
+    const Case cases[] = {
+        {direct, "@rsp.cpp", "@rsp", "g++ .\\@rsp.cpp -o .\\@rsp.exe", "strip .\\@rsp.exe", "upx .\\@rsp.exe",
+         ".\\@rsp.exe"},
+        {batch, "@rsp.cpp", "@rsp", "g++ .\\@rsp.cpp -o .\\@rsp.exe", "strip .\\@rsp.exe", "upx .\\@rsp.exe",
+         ".\\@rsp.exe"},
+        {sh, "@rsp.cpp", "@rsp", "g++ './@rsp.cpp' -o './@rsp.exe' -finput-charset=cp866", "strip './@rsp.exe'",
+         "upx './@rsp.exe'", "'./@rsp.exe'"},
+        {direct, "-x.cpp", "-x", "g++ .\\-x.cpp -o .\\-x.exe", "strip .\\-x.exe", "upx .\\-x.exe", ".\\-x.exe"},
+        {batch, "-my prog.cpp", "-my prog", "g++ \".\\-my prog.cpp\" -o \".\\-my prog.exe\"",
+         "strip \".\\-my prog.exe\"", "upx \".\\-my prog.exe\"", "\".\\-my prog.exe\""},
+        {sh, "-x.cpp", "-x", "g++ ./-x.cpp -o ./-x.exe -finput-charset=cp866", "strip ./-x.exe", "upx ./-x.exe",
+         "./-x.exe"},
+        // The source keeps its name when only the program would be misread, and back.
+        {direct, "a.cpp", "", "g++ a.cpp -o .exe", "strip .exe", "upx .exe", ".exe"},
+        {sh, "x@-.cpp", "x@-", "g++ 'x@-.cpp' -o 'x@-.exe' -finput-charset=cp866", "strip 'x@-.exe'",
+         "upx 'x@-.exe'", "'./x@-.exe'"},
+        {batch, "a-b.cpp", "a-b", "g++ a-b.cpp -o a-b.exe", "strip a-b.exe", "upx a-b.exe", "a-b.exe"},
+        {direct, ".@x.cpp", ".@x", "g++ .@x.cpp -o .@x.exe", "strip .@x.exe", "upx .@x.exe", ".@x.exe"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sourceName);
+        EXPECT_EQ(Routines::CompileLine("", DocumentKind::Cpp, c.sourceName, c.baseName, c.syntax), c.compile);
+        EXPECT_EQ(Routines::StripLine("", c.baseName, c.syntax), c.strip);
+        EXPECT_EQ(Routines::CompressLine("", c.baseName, c.syntax), c.compress);
+        EXPECT_EQ(Routines::RunLine(c.baseName, c.syntax), c.run);
+    }
+    // The tool's own folder is never prefixed, whatever it begins with.
+    EXPECT_EQ(Routines::CompileLine("-tools/bin/", DocumentKind::C, "-a.c", "-a", sh),
+              "-tools/bin/gcc -w ./-a.c -o ./-a.exe -finput-charset=cp866");
+}
+
 TEST(BuildNamesTest, SyntaxFollowsTheSystem)
 {
     Routines::ProgramState state;
