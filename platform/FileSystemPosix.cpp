@@ -6,7 +6,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +138,84 @@ void SyncFolder(const std::string& folder)
         ::fsync(fd.get()); // best effort: the rename itself has succeeded
 }
 
+// The temporary file of a save: this prefix and mkstemp's six letters or digits.
+constexpr char kSavePrefix[] = ".zevra-save-";
+constexpr std::size_t kSavePrefixLength = sizeof kSavePrefix - 1;
+
+bool IsSaveTemporaryName(const char* name)
+{
+    if (std::strlen(name) != kSavePrefixLength + 6 || std::strncmp(name, kSavePrefix, kSavePrefixLength) != 0)
+        return false;
+    for (const char* c = name + kSavePrefixLength; *c != '\0'; ++c) {
+        const bool alphanumeric = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        if (!alphanumeric)
+            return false;
+    }
+    return true;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Removes what saves that were killed left in the folder: regular files of
+// the temporary pattern that belong to this user and that no save holds
+// locked (a save locks its temporary file from creation to the rename, and
+// the lock goes with the process). Anything else is left alone.
+void RemoveSaveLeftovers(const std::string& folder)
+{
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr)
+        return;
+    const int dirFd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (!IsSaveTemporaryName(name))
+            continue;
+        struct stat named {};
+        if (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
+            named.st_uid != ::geteuid())
+            continue;
+        int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 && errno == EACCES)
+            fd = ::openat(dirFd, name, O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        FileDescriptor file(fd);
+        struct stat opened {};
+        if (file.get() < 0 || ::fstat(file.get(), &opened) != 0 || !SameFile(named, opened))
+            continue;
+        if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0)
+            continue; // a save is writing it right now
+        struct stat again {};
+        if (::fstatat(dirFd, name, &again, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(again, opened))
+            ::unlinkat(dirFd, name, 0);
+    }
+    ::closedir(dir);
+}
+
+// A new temporary file in the folder, locked for as long as the save runs.
+// A cleaner may have removed the name between its creation and the lock:
+// then the next name is tried.
+int CreateSaveTemporary(const std::string& folder, std::string& temp)
+{
+    for (int attempt = 0;; ++attempt) {
+        temp = folder + "/" + kSavePrefix + "XXXXXX";
+        FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
+        if (fd.get() < 0)
+            return -1;
+        if (::flock(fd.get(), LOCK_EX) != 0)
+            return fd.release(); // a file system without locks: no cleaner removes it either
+        struct stat opened {};
+        struct stat named {};
+        if (::fstat(fd.get(), &opened) == 0 && ::lstat(temp.c_str(), &named) == 0 && SameFile(opened, named))
+            return fd.release();
+        if (attempt == 10) {
+            errno = EAGAIN;
+            return -1;
+        }
+    }
+}
+
 } // namespace
 
 bool FileExists(const std::string& path)
@@ -203,8 +284,9 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
         Fail("сохранить файл", path, errno == EACCES ? kReadOnlyFile : errno);
 
     const std::string folder = FolderOf(target);
-    std::string temp = folder + "/.zevra-save-XXXXXX";
-    FileDescriptor fd(::mkstemp(temp.data()));
+    RemoveSaveLeftovers(folder);
+    std::string temp;
+    FileDescriptor fd(CreateSaveTemporary(folder, temp));
     if (fd.get() < 0) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM)) {

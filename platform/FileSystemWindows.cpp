@@ -4,10 +4,12 @@
 #include "platform/WideTextWindows.h"
 
 #include <windows.h>
+#include <aclapi.h>
 
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <vector>
 
 namespace Platform {
 namespace {
@@ -124,6 +126,116 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& name)
     return INVALID_HANDLE_VALUE;
 }
 
+// The process id in a temporary name "~zevra-<pid>-<tick>-<n>.tmp"; 0 when
+// the name is not of that pattern.
+DWORD SaveTemporaryProcess(const std::wstring& name)
+{
+    const std::wstring prefix = L"~zevra-";
+    const std::wstring suffix = L".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    const std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    int numbers = 0;
+    bool inNumber = false;
+    unsigned long long pid = 0;
+    for (const wchar_t c : middle) {
+        if (c >= L'0' && c <= L'9') {
+            if (!inNumber)
+                ++numbers;
+            inNumber = true;
+            if (numbers == 1 && (pid = pid * 10 + static_cast<unsigned>(c - L'0')) > 0xFFFFFFFFull)
+                return 0;
+        } else if (c == L'-' && inNumber) {
+            inNumber = false;
+        } else {
+            return 0;
+        }
+    }
+    return numbers == 3 && inNumber ? static_cast<DWORD>(pid) : 0;
+}
+
+// Whether the process may still be saving: it runs, or it cannot be asked.
+bool ProcessMayRun(DWORD pid)
+{
+    if (pid == ::GetCurrentProcessId())
+        return true;
+    const HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (process == nullptr)
+        return ::GetLastError() != ERROR_INVALID_PARAMETER; // that error: no such process
+    DWORD code = 0;
+    const bool running = !::GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+    ::CloseHandle(process);
+    return running;
+}
+
+// The user's own SID and the default owner of the files the user creates
+// (the Administrators group for an elevated administrator).
+bool TokenSids(std::vector<BYTE>& user, std::vector<BYTE>& owner)
+{
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token))
+        return false;
+    const auto query = [token](TOKEN_INFORMATION_CLASS kind, std::vector<BYTE>& out) {
+        DWORD size = 0;
+        ::GetTokenInformation(token, kind, nullptr, 0, &size);
+        out.resize(size);
+        return size > 0 && ::GetTokenInformation(token, kind, out.data(), size, &size);
+    };
+    const bool ok = query(TokenUser, user) && query(TokenOwner, owner);
+    ::CloseHandle(token);
+    return ok;
+}
+
+// A file of this user: its owner is the user or the user's default owner.
+// A volume that keeps no owners (FAT on a memory stick) counts as the user's.
+bool OwnedByThisUser(const std::wstring& path, const std::wstring& folder)
+{
+    wchar_t volume[MAX_PATH] = {};
+    DWORD flags = 0;
+    if (::GetVolumePathNameW(folder.empty() ? L"." : folder.c_str(), volume, MAX_PATH) &&
+        ::GetVolumeInformationW(volume, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) &&
+        (flags & FILE_PERSISTENT_ACLS) == 0)
+        return true;
+    std::vector<BYTE> user;
+    std::vector<BYTE> defaultOwner;
+    if (!TokenSids(user, defaultOwner))
+        return false;
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetNamedSecurityInfoW(path.c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr,
+                                nullptr, &descriptor) != ERROR_SUCCESS)
+        return false;
+    const bool own = owner != nullptr &&
+                     (::EqualSid(owner, reinterpret_cast<TOKEN_USER*>(user.data())->User.Sid) ||
+                      ::EqualSid(owner, reinterpret_cast<TOKEN_OWNER*>(defaultOwner.data())->Owner));
+    ::LocalFree(descriptor);
+    return own;
+}
+
+// Removes what saves that were killed left in the folder: files of the
+// temporary pattern whose process has ended, that belong to this user and
+// that nobody holds open (a file in use cannot be deleted). Anything else is
+// left alone.
+void RemoveSaveLeftovers(const std::wstring& folder)
+{
+    WIN32_FIND_DATAW found{};
+    const HANDLE search = ::FindFirstFileW((folder + L"~zevra-*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE)
+        return;
+    do {
+        const std::wstring name = found.cFileName;
+        const DWORD pid = SaveTemporaryProcess(name);
+        if (pid == 0 || (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT |
+                                                    FILE_ATTRIBUTE_READONLY)) != 0)
+            continue;
+        const std::wstring path = folder + name;
+        if (!ProcessMayRun(pid) && OwnedByThisUser(path, folder))
+            ::DeleteFileW(path.c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
+}
+
 // Writes into the existing file itself: used when its folder takes no new
 // files. Room for the new content is reserved first, so that a full disk is
 // found before the old content is touched.
@@ -213,6 +325,7 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         Fail("сохранить файл", path, kReadOnlyFile); // a read-only document is refused, not replaced
 
+    RemoveSaveLeftovers(FolderOf(wide));
     std::wstring temp;
     FileHandle file(CreateTemporary(FolderOf(wide), temp));
     if (!file.valid()) {
@@ -252,8 +365,13 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
         // temporary file: move it into place, and never delete it otherwise.
         if (::MoveFileExW(temp.c_str(), wide.c_str(), moveFlags))
             return;
-        throw Routines::IoError("Не удалось сохранить файл \"" + path + "\": " + Reason(::GetLastError()) +
-                                ". Текст сохранён в файле \"" + Utf8(temp) + "\".");
+        const DWORD error = ::GetLastError();
+        // Out of the temporary pattern, so that no later save removes it.
+        std::wstring kept = temp.substr(0, temp.size() - 4) + L".txt";
+        if (!::MoveFileExW(temp.c_str(), kept.c_str(), 0))
+            kept = temp;
+        throw Routines::IoError("Не удалось сохранить файл \"" + path + "\": " + Reason(error) +
+                                ". Текст сохранён в файле \"" + Utf8(kept) + "\".");
     }
     ::DeleteFileW(temp.c_str());
     Fail("сохранить файл", path, error == ERROR_UNABLE_TO_REMOVE_REPLACED ? ERROR_SHARING_VIOLATION : error);

@@ -19,8 +19,10 @@
 #include <string>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -254,6 +256,83 @@ TEST_F(DocumentSaveTest, UnreadableFileIsReported)
     fs::permissions(document, fs::perms::owner_write);
     const std::string message = InChild([this] { Routines::LoadDocumentText(path, "\n"); }, true);
     EXPECT_NE(message.find("Не удалось открыть файл \"" + path + "\": нет доступа."), std::string::npos) << message;
+}
+
+// A save killed in a child process (here by the file-size limit's signal)
+// leaves its temporary file behind; the next save into the folder removes
+// it, and only it: not a temporary file that a running save holds, nor
+// another user's, nor anything that merely looks alike.
+TEST_F(DocumentSaveTest, NextSaveRemovesWhatAKilledSaveLeftBehind)
+{
+    WriteFile(document, "old text\r\n");
+    const pid_t saver = ::fork();
+    if (saver == 0) {
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit{4096, 4096};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        try {
+            Routines::SaveDocument(path, std::string(1 << 20, 'k'));
+        } catch (...) {
+        }
+        ::_exit(0); // not reached: the signal ends the save
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << status;
+    std::vector<std::string> left = FolderNames();
+    ASSERT_EQ(left.size(), 2u);
+    const std::string leftover = left[0];
+    ASSERT_EQ(leftover.rfind(".zevra-save-", 0), 0u) << leftover;
+    EXPECT_EQ(ReadFile(document), "old text\r\n");
+
+    // A save in progress: another process holds its temporary file locked.
+    const fs::path busy = folder / ".zevra-save-Busy01";
+    WriteFile(busy, "busy");
+    int locked[2];
+    int release[2];
+    ASSERT_EQ(::pipe(locked), 0);
+    ASSERT_EQ(::pipe(release), 0);
+    const pid_t holder = ::fork();
+    if (holder == 0) {
+        ::close(locked[0]);
+        ::close(release[1]);
+        const int fd = ::open(busy.c_str(), O_RDONLY);
+        const bool ok = fd >= 0 && ::flock(fd, LOCK_EX) == 0;
+        char byte = ok ? '1' : '0';
+        if (::write(locked[1], &byte, 1) != 1)
+            ::_exit(2);
+        while (::read(release[0], &byte, 1) > 0) {
+        }
+        ::_exit(0);
+    }
+    ::close(locked[1]);
+    ::close(release[0]);
+    char byte = 0;
+    ASSERT_EQ(::read(locked[0], &byte, 1), 1);
+    ASSERT_EQ(byte, '1');
+
+    const fs::path foreign = folder / ".zevra-save-Other1";
+    WriteFile(foreign, "another user's");
+    ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    const std::vector<std::string> lookAlikes = {".zevra-save-12345", ".zevra-save-1234567", "x.zevra-save-abcdef",
+                                                 ".zevra-save-ab.def"};
+    for (const std::string& name : lookAlikes)
+        WriteFile(folder / name, "keep");
+    fs::create_directory(folder / ".zevra-save-Folder");
+    fs::create_symlink(document, folder / ".zevra-save-Link01");
+
+    Routines::SaveDocument(path, "new");
+    ::close(release[1]);
+    ASSERT_EQ(::waitpid(holder, &status, 0), holder);
+    ::close(locked[0]);
+
+    EXPECT_EQ(ReadFile(document), "new\r\n");
+    std::vector<std::string> expected = lookAlikes;
+    expected.insert(expected.end(), {".zevra-save-Busy01", ".zevra-save-Folder", ".zevra-save-Link01",
+                                     ".zevra-save-Other1", "моя программа.cpp"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(FolderNames(), expected);
+    EXPECT_EQ(ReadFile(busy), "busy");
 }
 
 TEST_F(DocumentSaveTest, SavingThroughASymbolicLinkKeepsTheLink)

@@ -113,6 +113,54 @@ TEST_F(WindowsFileSystemTest, FullDiskKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_EQ(ReadBytes(document), big);
 }
 
+// A process that is killed during a save leaves its temporary file; the next
+// save into the folder removes it. Temporary files of a process that still
+// runs, files held open, and names that only look alike stay.
+TEST_F(WindowsFileSystemTest, NextSaveRemovesWhatAKilledSaveLeftBehind)
+{
+    WriteBytes(document, "old\r\n");
+    const auto startSuspended = [](PROCESS_INFORMATION& info) {
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        std::wstring line = Wide(StandInPath());
+        return ::CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr,
+                                &startup, &info) != 0;
+    };
+    PROCESS_INFORMATION killed{};
+    PROCESS_INFORMATION running{};
+    ASSERT_TRUE(startSuspended(killed));
+    ASSERT_TRUE(startSuspended(running));
+    const auto leftover = [&](const PROCESS_INFORMATION& info, const char* rest) {
+        return "~zevra-" + std::to_string(info.dwProcessId) + rest;
+    };
+    const std::string killedSave = leftover(killed, "-123456-0.tmp");
+    const std::string runningSave = leftover(running, "-123456-1.tmp");
+    const std::string heldOpen = leftover(killed, "-123456-2.tmp");
+    WriteBytes(folder + "\\" + killedSave, std::string(10000, 'k'));
+    WriteBytes(folder + "\\" + runningSave, "running");
+    WriteBytes(folder + "\\" + heldOpen, "held");
+    const std::vector<std::string> lookAlikes = {leftover(killed, "-1.tmp"), leftover(killed, "-x-1.tmp"),
+                                                 "~zevra--1-2.tmp", leftover(killed, "-1-2.txt")};
+    for (const std::string& name : lookAlikes)
+        WriteBytes(folder + "\\" + name, "keep");
+    ::TerminateProcess(killed.hProcess, 9);
+    ::WaitForSingleObject(killed.hProcess, INFINITE);
+    HANDLE held = ::CreateFileW(Wide(folder + "\\" + heldOpen).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+
+    Platform::WriteWholeFile(document, "new\r\n");
+    ::CloseHandle(held);
+    ::TerminateProcess(running.hProcess, 0);
+    for (HANDLE handle : {killed.hProcess, killed.hThread, running.hProcess, running.hThread})
+        ::CloseHandle(handle);
+
+    EXPECT_EQ(ReadBytes(document), "new\r\n");
+    std::vector<std::string> expected = lookAlikes;
+    expected.insert(expected.end(), {runningSave, heldOpen, "моя программа.cpp"});
+    EXPECT_THAT(FolderEntries(folder), ::testing::UnorderedElementsAreArray(expected));
+}
+
 TEST_F(WindowsFileSystemTest, MissingFilesAndFoldersAreReportedWithTheirPath)
 {
     const std::string missingFolder = root / "нет такой папки\\a.cpp";
