@@ -1,66 +1,115 @@
-// How fast the core converts what the pupil opens, saves and completes:
-// a 50 MB CP866 document, 100,000 lines of HTML text, 100,000 keywords.
-//   cmake -S . -B build-bench -DZEVRA_BUILD_BENCHMARKS=ON && cmake --build build-bench
-//   build-bench/bench/zevra_core_bench
+// How fast the core converts what the pupil opens and saves, beside iconv in
+// the same process, on generated C++ sources (bench/generate-source.py) of
+// 1, 10 and 50 MB with about a third of Cyrillic bytes.
+//   see the README: build-bench/bench/zevra_core_bench
 
 #include "core/CodePages.h"
 #include "core/Document.h"
 #include "core/HtmlText.h"
-#include "core/KeywordFile.h"
 
 #include <benchmark/benchmark.h>
+#include <iconv.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
 #include <string>
 
 namespace {
 
-// A school program's line in CP866: Latin code, Cyrillic text, CR LF.
-std::string Cp866Document(std::size_t bytes)
+const std::string& Source(int megabytes, const char* encoding)
 {
-    const std::string line = "    cout << \"\x8f\xe0\xa8\xa2\xa5\xe2, \xac\xa8\xe0!\" << endl; // \xaa\xae\xac\xac\xa5\xad\xe2\xa0\xe0\xa8\xa9\r\n";
-    std::string text;
-    text.reserve(bytes + line.size());
-    while (text.size() < bytes)
-        text += line;
-    return text;
+    static std::map<std::string, std::string> loaded;
+    const std::string name = std::string(ZEVRA_BENCH_DATA_DIR) + "/source-" + std::to_string(megabytes) + "mb-" + encoding + ".cpp";
+    auto found = loaded.find(name);
+    if (found == loaded.end()) {
+        std::ifstream in(name, std::ios::binary);
+        if (!in)
+            throw std::runtime_error("missing benchmark text " + name);
+        found = loaded.emplace(name, std::string(std::istreambuf_iterator<char>(in), {})).first;
+    }
+    return found->second;
 }
 
-void OpenDocument50MB(benchmark::State& state)
+// iconv over the whole text into one buffer, as a program that uses it would.
+std::string Iconv(const char* to, const char* from, const std::string& in)
 {
-    const std::string bytes = Cp866Document(50u << 20);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Routines::EditorTextFromFileBytes(bytes, "\n"));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+    iconv_t cd = iconv_open(to, from);
+    std::string out(in.size() * 2 + 16, '\0');
+    char* inPtr = const_cast<char*>(in.data());
+    std::size_t inLeft = in.size();
+    char* outPtr = out.data();
+    std::size_t outLeft = out.size();
+    iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+    iconv_close(cd);
+    out.resize(out.size() - outLeft);
+    return out;
 }
-BENCHMARK(OpenDocument50MB)->Unit(benchmark::kMillisecond);
 
-void SaveDocument50MB(benchmark::State& state)
+template <class Convert>
+void Run(benchmark::State& state, const std::string& input, Convert convert)
 {
-    const std::string text = Routines::EditorTextFromFileBytes(Cp866Document(50u << 20), "\n");
     for (auto _ : state)
-        benchmark::DoNotOptimize(Routines::FileBytesFromEditorText(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+        benchmark::DoNotOptimize(convert(input));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
-BENCHMARK(SaveDocument50MB)->Unit(benchmark::kMillisecond);
 
-void EscapeHtml100kLines(benchmark::State& state)
+void DecodeCp866(benchmark::State& state)
 {
-    std::string text;
-    for (int i = 0; i < 100000; ++i)
-        text += "  if (a < b && c > \"d\") { cout << 'x'; } // Привет\n";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Routines::EscapeHtml(text));
+    Run(state, Source(state.range(0), "cp866"), [](const std::string& s) { return Routines::DecodeCp866(s); });
 }
-BENCHMARK(EscapeHtml100kLines)->Unit(benchmark::kMillisecond);
+void IconvDecodeCp866(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "cp866"), [](const std::string& s) { return Iconv("UTF-8", "CP866", s); });
+}
+void EncodeCp866(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Routines::EncodeCp866(s); });
+}
+void IconvEncodeCp866(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Iconv("CP866", "UTF-8", s); });
+}
+void DecodeCp1251(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "cp1251"), [](const std::string& s) { return Routines::DecodeCp1251(s); });
+}
+void IconvDecodeCp1251(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "cp1251"), [](const std::string& s) { return Iconv("UTF-8", "CP1251", s); });
+}
+void IconvEncodeCp1251(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Iconv("CP1251", "UTF-8", s); });
+}
 
-void SplitKeywords100k(benchmark::State& state)
+// The whole open and save paths of a document: code page and line breaks.
+void OpenDocument(benchmark::State& state)
 {
-    std::string text;
-    for (int i = 0; i < 100000; ++i)
-        text += "keyword" + std::to_string(i) + "\r\n";
-    for (auto _ : state)
-        benchmark::DoNotOptimize(Routines::SplitKeywordLines(text));
+    Run(state, Source(state.range(0), "cp866"), [](const std::string& s) { return Routines::EditorTextFromFileBytes(s, "\n"); });
 }
-BENCHMARK(SplitKeywords100k)->Unit(benchmark::kMillisecond);
+void SaveDocument(benchmark::State& state)
+{
+    const std::string text = Routines::EditorTextFromFileBytes(Source(state.range(0), "cp866"), "\n");
+    Run(state, text, [](const std::string& s) { return Routines::FileBytesFromEditorText(s); });
+}
+
+void EscapeHtml(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Routines::EscapeHtml(s); });
+}
+
+#define ZEVRA_SIZES ->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
+BENCHMARK(DecodeCp866) ZEVRA_SIZES;
+BENCHMARK(IconvDecodeCp866) ZEVRA_SIZES;
+BENCHMARK(EncodeCp866) ZEVRA_SIZES;
+BENCHMARK(IconvEncodeCp866) ZEVRA_SIZES;
+BENCHMARK(DecodeCp1251) ZEVRA_SIZES;
+BENCHMARK(IconvDecodeCp1251) ZEVRA_SIZES;
+BENCHMARK(IconvEncodeCp1251) ZEVRA_SIZES;
+BENCHMARK(OpenDocument) ZEVRA_SIZES;
+BENCHMARK(SaveDocument) ZEVRA_SIZES;
+BENCHMARK(EscapeHtml)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
