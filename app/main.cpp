@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QMessageBox>
 #include <QTranslator>
 
 namespace {
@@ -47,6 +48,9 @@ int main(int argc, char* argv[])
     arguments.removeFirst();
     CreateApplicationWindows(state, QDir::toNativeSeparators(QCoreApplication::applicationFilePath()), arguments);
     Form1->showMaximized();
+    const QString recovered = Form1->TakeRecoveryReport(Form1->RecoveryFolders());
+    if (!recovered.isEmpty())
+        QMessageBox::information(Form1, QStringLiteral("Zevra"), recovered);
 
     const int result = app.exec();
     DestroyApplicationWindows();

@@ -45,8 +45,11 @@ PreparedNames PrepareBuild(BuildContext& context, DocumentKind kind, PrepareStep
 
     PreparedNames names;
     names.SourceName = SourceName(state.FilePath);
-    if (steps.save)
+    if (steps.save) {
         SaveDocument(state.FilePath, context.editorText);
+        if (context.documentSaved)
+            context.documentSaved();
+    }
     names.BaseName = BaseName(names.SourceName, kind);
     if (steps.toolBinDir)
         state.ToolBinDir = ToolBinDir(state);

@@ -19,6 +19,7 @@ struct BuildContext {
     bool compressChecked = false;                   // CheckBox2 "Сжать"
     Platform::ConsoleProcess& process;              // ProcessUTF8_1
     std::function<void(const std::string&)> showStatus; // the status bar's text
+    std::function<void()> documentSaved;             // after the save, so the text counts as saved
 };
 
 // The opening steps that differ per caller.

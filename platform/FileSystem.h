@@ -18,6 +18,9 @@ std::string ReadWholeFile(const std::string& path);
 // is then moved over the old one.
 void WriteWholeFile(const std::string& path, const std::string& bytes);
 
+// Removes the file; one that does not exist is no failure.
+void RemoveFile(const std::string& path);
+
 void ChangeCurrentDirectory(const std::string& path);
 std::string CurrentDirectory();
 

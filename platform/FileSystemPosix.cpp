@@ -329,4 +329,10 @@ std::string CurrentDirectory()
     return buffer;
 }
 
+void RemoveFile(const std::string& path)
+{
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        Fail("удалить файл", path, errno);
+}
+
 } // namespace Platform

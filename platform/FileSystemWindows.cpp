@@ -394,4 +394,13 @@ std::string CurrentDirectory()
     return Utf8(buffer);
 }
 
+void RemoveFile(const std::string& path)
+{
+    if (!::DeleteFileW(Wide(path).c_str())) {
+        const DWORD error = ::GetLastError();
+        if (error != ERROR_FILE_NOT_FOUND)
+            Fail("удалить файл", path, error);
+    }
+}
+
 } // namespace Platform

@@ -66,6 +66,25 @@ ErrorBoxRecorder::~ErrorBoxRecorder()
     Ui::SetErrorBoxHook({});
 }
 
+QuestionAnswerer::QuestionAnswerer()
+{
+    Ui::SetQuestionHook([this](QWidget*, const QString& question, bool withCancel) {
+        questions << question;
+        if (answers.empty()) {
+            ADD_FAILURE() << "unexpected question: " << question.toStdString();
+            return withCancel ? Ui::Answer::Cancel : Ui::Answer::No;
+        }
+        const Ui::Answer answer = answers.front();
+        answers.pop_front();
+        return answer;
+    });
+}
+
+QuestionAnswerer::~QuestionAnswerer()
+{
+    Ui::SetQuestionHook({});
+}
+
 void WhenDialogShown(std::function<void(QDialog*)> action)
 {
     // Polls from the event loop that the modal dialog runs; no sleeping.
@@ -107,6 +126,7 @@ void WindowsFixture::SetUp()
     ASSERT_TRUE(documentFolder.isValid());
     savedCurrentDir = QDir::currentPath();
     errors = new ErrorBoxRecorder;
+    questions = new QuestionAnswerer;
 }
 
 void WindowsFixture::TearDown()
@@ -114,6 +134,9 @@ void WindowsFixture::TearDown()
     DestroyApplicationWindows();
     delete errors;
     errors = nullptr;
+    EXPECT_TRUE(questions->answers.empty()) << "answers left unused: " << questions->answers.size();
+    delete questions;
+    questions = nullptr;
     QDir::setCurrent(savedCurrentDir);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/ProgramState.h"
 #include "ui/forms/Unit1.h"
+#include "ui/widgets/QuestionBox.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -35,6 +37,18 @@ public:
     ErrorBoxRecorder();
     ~ErrorBoxRecorder();
     QStringList messages;
+};
+
+// Answers the questions about unsaved changes and replaced files instead of
+// showing them: each takes the next queued answer and is recorded. A
+// question with no answer queued fails the test and is answered «Отмена»
+// (or «Нет» where there is no «Отмена»).
+class QuestionAnswerer {
+public:
+    QuestionAnswerer();
+    ~QuestionAnswerer();
+    std::deque<Ui::Answer> answers;
+    QStringList questions;
 };
 
 // Runs action on the next modal dialog shown (or the current one), then
@@ -63,6 +77,7 @@ protected:
     QTemporaryDir exeFolder;
     QTemporaryDir documentFolder;
     ErrorBoxRecorder* errors = nullptr;
+    QuestionAnswerer* questions = nullptr;
     QString savedCurrentDir;
 };
 

@@ -241,7 +241,7 @@ TEST_F(DocumentsTest, SaveOfAnUntitledDocumentAsksAndCancelWritesNothing)
     EXPECT_EQ(Form1->windowTitle(), path);                 // the caption names the new file
 }
 
-TEST_F(DocumentsTest, SaveAsReplacesWithoutAQuestionAndRetitles)
+TEST_F(DocumentsTest, SaveAsReplacesAfterTheQuestionAndRetitles)
 {
     const QString first = InFolder(QStringLiteral("первый.cpp"));
     const QString second = InFolder(QStringLiteral("второй.cpp"));
@@ -250,7 +250,9 @@ TEST_F(DocumentsTest, SaveAsReplacesWithoutAQuestionAndRetitles)
     Open(first);
     Ui::SetWholeText(editor, "two" + Eol() + "lines");
 
+    questions->answers = {Ui::Answer::Yes};
     SaveAs(second);
+    EXPECT_EQ(questions->questions, QStringList{QStringLiteral("Файл «второй.cpp» уже существует. Заменить его?")});
     EXPECT_TRUE(errors->messages.isEmpty());
     EXPECT_EQ(ReadBytes(second), "two\r\nlines\r\n");
     EXPECT_EQ(ReadBytes(first), "one\r\n");
@@ -275,6 +277,7 @@ TEST_F(DocumentsTest, FailedSaveAsKeepsTheDocumentAndTheOldFile)
     Open(first);
     Ui::SetWholeText(editor, "new text");
 
+    questions->answers = {Ui::Answer::Yes}; // replace it: the write then fails
     SaveAs(locked);
     ASSERT_EQ(errors->messages.size(), 1);
     EXPECT_TRUE(errors->messages[0].contains(locked)) << errors->messages[0].toStdString();
@@ -296,7 +299,9 @@ TEST_F(DocumentsTest, NewPutsTheTemplateOfTheKindAndKeepsTheDocument)
     EXPECT_EQ(editor->lines(), 8);
 
     Form1->SelectKind(Routines::DocumentKind::Cpp);
+    questions->answers = {Ui::Answer::No}; // the C template is an unsaved change
     Form1->SpeedButton5->click();
+    EXPECT_EQ(questions->questions, QStringList{QStringLiteral("Сохранить изменения в «prog.cpp»?")});
     EXPECT_EQ(Text(), Lines(Routines::CppTemplateLines()));
     EXPECT_EQ(editor->lines(), 12);
 

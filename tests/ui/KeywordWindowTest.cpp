@@ -189,16 +189,19 @@ TEST_F(KeywordWindowTest, SaveThenCloseBoxKeepsTheOldCompletionList)
     EXPECT_EQ(CompletionItems(), (QStringList{"int", "char"}));
 }
 
-TEST_F(KeywordWindowTest, UnsavedAdditionsAreLostOnExit)
+TEST_F(KeywordWindowTest, UnsavedAdditionsAreAskedAboutOnExitAndLostOnNo)
 {
     WriteKeywords("int\r\nchar\r\n");
     Start();
-    WithKeywordWindow([](TForm4* form) {
+    WithKeywordWindow([this](TForm4* form) {
         TypeInto(form->Edit1, QStringLiteral("float"));
         Click(form->Button3);
         EXPECT_EQ(form->Lines().size(), 3);
+        questions->answers = {Ui::Answer::No};
         Click(form->Button5);
     });
+    EXPECT_EQ(questions->questions, QStringList{QStringLiteral("Сохранить изменения в списке ключевых слов?")});
+    EXPECT_EQ(StoredKeywords(), "int\r\nchar\r\n");
     EXPECT_EQ(CompletionItems(), (QStringList{"int", "char"}));
     WithKeywordWindow([](TForm4* form) { EXPECT_EQ(form->Lines(), (QStringList{"int", "char"})); });
 }
@@ -207,13 +210,14 @@ TEST_F(KeywordWindowTest, DeleteRemovesTheSelectedLineOnly)
 {
     WriteKeywords("int\r\nchar\r\nlong\r\n");
     Start();
-    WithKeywordWindow([](TForm4* form) {
+    WithKeywordWindow([this](TForm4* form) {
         TypeInto(form->Edit1, QStringLiteral("nothing"));
         Click(form->Button4); // no line selected
         EXPECT_EQ(form->Lines(), (QStringList{"int", "char", "long"}));
         TypeInto(form->Edit1, QStringLiteral("char"));
         Click(form->Button4);
         EXPECT_EQ(form->Lines(), (QStringList{"int", "long"}));
+        questions->answers = {Ui::Answer::No}; // the close box asks about the deletion
     });
 }
 
@@ -273,12 +277,84 @@ TEST_F(KeywordWindowTest, UnreadableOrUnwritableFileChangesNothing)
         EXPECT_EQ(errors->messages.size(), 2);
         EXPECT_EQ(form->Lines(), QStringList{"char"});
 
+        questions->answers = {Ui::Answer::No, Ui::Answer::No}; // «Выход», then the close box
         Click(form->Button5);
         EXPECT_EQ(errors->messages.size(), 3);
         EXPECT_TRUE(form->isVisible());
     });
     EXPECT_EQ(CompletionItems(), QStringList{"int"});
     EXPECT_TRUE(QFileInfo(KeywordPath()).isDir());
+}
+
+TEST_F(KeywordWindowTest, LeavingWithUnsavedChangesAsksAndFollowsTheAnswer)
+{
+    using Ui::Answer;
+    const QString question = QStringLiteral("Сохранить изменения в списке ключевых слов?");
+    // Each way out, answered: the file, the completion list and whether the
+    // window stayed open.
+    const struct {
+        const char* name;
+        bool exitButton; // «Выход», else the close box
+        Answer answer;
+        const char* stored;
+        QStringList completion;
+        bool staysOpen;
+    } cases[] = {
+        {"Выход, Да", true, Answer::Yes, "int\r\nfloat\r\n", {"int", "float"}, false},
+        {"Выход, Нет", true, Answer::No, "int\r\n", {"int"}, false},
+        {"Выход, Отмена", true, Answer::Cancel, "int\r\n", {"int"}, true},
+        {"close box, Да", false, Answer::Yes, "int\r\nfloat\r\n", {"int"}, false},
+        {"close box, Нет", false, Answer::No, "int\r\n", {"int"}, false},
+        {"close box, Отмена", false, Answer::Cancel, "int\r\n", {"int"}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteKeywords("int\r\n");
+        Start();
+        bool stayedOpen = false;
+        WithKeywordWindow([&](TForm4* form) {
+            TypeInto(form->Edit1, QStringLiteral("float"));
+            Click(form->Button3);
+            questions->questions.clear();
+            questions->answers = {c.answer};
+            if (c.exitButton)
+                Click(form->Button5);
+            else
+                form->close();
+            EXPECT_EQ(questions->questions, QStringList{question});
+            stayedOpen = form->isVisible();
+            if (stayedOpen) { // the pupil then gives the additions up
+                questions->answers = {Answer::No};
+                form->close();
+            }
+        });
+        EXPECT_EQ(stayedOpen, c.staysOpen);
+        EXPECT_EQ(StoredKeywords(), c.stored);
+        EXPECT_EQ(CompletionItems(), c.completion);
+        DestroyApplicationWindows();
+    }
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+TEST_F(KeywordWindowTest, WithoutChangesOrAfterSortingAloneNothingIsAsked)
+{
+    WriteKeywords("while\r\nauto\r\n");
+    Start();
+    WithKeywordWindow([](TForm4* form) { Click(form->Button5); });
+    WithKeywordWindow([](TForm4* form) {
+        Click(form->Button1); // the order sorting gives: the file still has every line
+        EXPECT_FALSE(form->HasUnsavedChanges());
+        form->close();
+    });
+    WithKeywordWindow([](TForm4* form) {
+        TypeInto(form->Edit1, QStringLiteral("char"));
+        Click(form->Button3);
+        Click(form->Button2);
+        EXPECT_FALSE(form->HasUnsavedChanges());
+        Click(form->Button5);
+    });
+    EXPECT_TRUE(questions->questions.isEmpty());
+    EXPECT_EQ(CompletionItems(), (QStringList{"auto", "char", "while"})); // stored in the sorted order
 }
 
 } // namespace

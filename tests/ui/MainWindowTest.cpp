@@ -277,12 +277,22 @@ TEST_F(MainWindowTest, FontCommandsCountPointsWithoutLimit)
     EXPECT_EQ(Form1->EditorFontPoints(), 40);
 }
 
-TEST_F(MainWindowTest, ExitClosesAtOnceWithoutAQuestion)
+TEST_F(MainWindowTest, ExitAsksAboutUnsavedTextAndClosesAtOnceWithout)
 {
     Form1->show();
-    Form1->SynEdit1->setText(QStringLiteral("не сохранено"));
+    Form1->SynEdit1->setText(QStringLiteral("загружено"));
     Form1->MenuItem(QStringLiteral("MenuItem23"))->trigger();
     EXPECT_FALSE(Form1->isVisible());
+    EXPECT_TRUE(questions->questions.isEmpty());
+
+    Form1->show();
+    Form1->SynEdit1->insert(QStringLiteral("не сохранено "));
+    questions->answers = {Ui::Answer::Cancel, Ui::Answer::No};
+    Form1->MenuItem(QStringLiteral("MenuItem23"))->trigger();
+    EXPECT_TRUE(Form1->isVisible());
+    Form1->MenuItem(QStringLiteral("MenuItem23"))->trigger();
+    EXPECT_FALSE(Form1->isVisible());
+    EXPECT_EQ(questions->questions.size(), 2);
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 

@@ -62,7 +62,18 @@ void SetWholeText(QsciScintilla* editor, const std::string& utf8)
     Send(editor, QsciScintilla::SCI_SETFIRSTVISIBLELINE, 0);
     Send(editor, QsciScintilla::SCI_SETXOFFSET, 0);
     Send(editor, QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    Send(editor, QsciScintilla::SCI_SETSAVEPOINT);
     ResetEditTracking(editor);
+}
+
+bool HasUnsavedChanges(QsciScintilla* editor)
+{
+    return Send(editor, QsciScintilla::SCI_GETMODIFY) != 0;
+}
+
+void MarkTextSaved(QsciScintilla* editor)
+{
+    Send(editor, QsciScintilla::SCI_SETSAVEPOINT);
 }
 
 int LineListCount(QsciScintilla* editor)

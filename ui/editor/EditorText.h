@@ -13,7 +13,13 @@ namespace Ui {
 std::string EditorLineBreak(QsciScintilla* editor);
 
 std::string WholeText(QsciScintilla* editor);
+// Loads a whole text: no undo history, and the text counts as saved.
 void SetWholeText(QsciScintilla* editor, const std::string& utf8);
+
+// Whether the text differs from the last load or save (undoing back to it
+// makes it saved again), and marking the current text as saved.
+bool HasUnsavedChanges(QsciScintilla* editor);
+void MarkTextSaved(QsciScintilla* editor);
 
 // The editor's lines: "a\nb" is two lines, "a\nb\n" three (the last one
 // empty). An empty text counts as one empty line. Documents are loaded

@@ -92,6 +92,7 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
     SynExporterHTML1 = Ui::NewSynExporterHTML1(SynCppSyn1, this);
     Ui::ConfigureHtmlSaveDialog(SaveDialog_html, SynExporterHTML1->DefaultFilter);
     ConnectHandlers();
+    ConnectSessionEnd();
 }
 
 TForm1::~TForm1() = default;

@@ -43,9 +43,11 @@
 #include <QStringList>
 
 #include <map>
+#include <string>
 #include <vector>
 
 class QAction;
+class QCloseEvent;
 class QCheckBox;
 class QFileDialog;
 class QFrame;
@@ -110,6 +112,13 @@ public:
     // Documents (Unit1Documents.cpp).
     void OpenFile();
     void ShowDocumentPath(); // FilePath as the window caption
+    // Whether the editor's text may be replaced or discarded: yes without
+    // unsaved changes; otherwise the pupil is asked «Сохранить изменения…?»,
+    // and «Да» saves as Save does (false when that save is cancelled; a
+    // failed save throws), «Нет» gives it up, «Отмена» keeps it.
+    bool MayDiscardDocument();
+    // Save's work: true once the text is written.
+    bool SaveCurrentDocument();
     void SpeedButton10Click(); // sample program first.cpp
     void SpeedButton5Click();  // New from the template
     void SpeedButton6Click();  // Open
@@ -117,6 +126,16 @@ public:
     void SpeedButton3Click();  // Save As
     void Button4Click();       // re-read as CP866
     void Button1Click();       // re-read as CP1251
+
+    // The end of the system session (Unit1Session.cpp). With unsaved
+    // changes the pupil is asked where the system allows it (false: the
+    // pupil cancelled, so the session should not end); otherwise the text
+    // goes to a recovery file in the first of RecoveryFolders that takes it.
+    bool EndOfSession(bool mayAsk);
+    std::vector<std::string> RecoveryFolders() const; // the program's folder, then the per-user one
+    // The message about recovery files the last session left in folders
+    // (empty when there are none); each notice is reported once.
+    QString TakeRecoveryReport(const std::vector<std::string>& folders);
 
     // Building and running (Unit1Build.cpp).
     void SpeedButton1Click();  // Compile
@@ -191,6 +210,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Exit and the close box: asks about unsaved changes first.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildToolbar();
@@ -201,12 +222,19 @@ private:
     QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& icon);
     void ConnectHandlers();
     void PlaceVersionLabel();
+    // The name for a new file from SaveDialog1, or empty when the pupil
+    // cancels or will not replace another existing file.
+    std::string AskSaveName();
+    void ConnectSessionEnd();
 
     Routines::ProgramState& state_;
     QString exePath_;
     QStringList arguments_;
     int editorFontPoints_;
     std::map<QString, QAction*> menuItems_;
+    // The pupil answered about the text at the end of the session; the close
+    // that follows does not ask again unless the text changed since.
+    bool sessionAnswered_ = false;
 };
 
 // The window values, set by CreateApplicationWindows in the creation order.

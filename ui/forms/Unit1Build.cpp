@@ -35,6 +35,7 @@ void Silently(Action&& action) noexcept
 Routines::BuildContext MakeBuildContext(TForm1& window, bool withText)
 {
     QStatusBar* statusBar = window.StatusBar1;
+    QsciScintilla* editor = window.SynEdit1;
     return Routines::BuildContext{
         .state = window.State(),
         .editorText = withText ? Ui::WholeText(window.SynEdit1) : std::string(),
@@ -46,6 +47,7 @@ Routines::BuildContext MakeBuildContext(TForm1& window, bool withText)
                 statusBar->showMessage(Ui::ToQString(text));
                 statusBar->repaint(); // seen while the compiler holds the window
             },
+        .documentSaved = [editor] { Ui::MarkTextSaved(editor); },
     };
 }
 

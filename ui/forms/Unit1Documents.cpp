@@ -3,17 +3,20 @@
 
 #include "core/Document.h"
 #include "core/PathRules.h"
+#include "core/Questions.h"
 #include "core/Templates.h"
 #include "platform/FileSystem.h"
 #include "ui/editor/ChangeBar.h"
 #include "ui/editor/EditorSend.h"
 #include "ui/editor/EditorText.h"
+#include "ui/widgets/QuestionBox.h"
 #include "ui/widgets/TextConversion.h"
 
 #include <Qsci/qsciscintilla.h>
 
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -65,14 +68,26 @@ void SaveTo(TForm1& form, const std::string& path)
 {
     Routines::SaveDocument(path, Ui::WholeText(form.SynEdit1));
     form.State().FilePath = path;
+    Ui::MarkTextSaved(form.SynEdit1);
     Ui::MarkModifiedLinesSaved(form.SynEdit1);
+}
+
+// Empties the editor before a load; the pupil has already agreed to give the
+// text up, so an empty editor left by a failed read has nothing unsaved
+// (Undo still brings the old text back, unsaved again).
+void ClearForLoad(QsciScintilla* editor)
+{
+    editor->clear();
+    Ui::MarkTextSaved(editor);
 }
 
 // Replaces the editor's text by the current file read afresh in codePage;
 // nothing else changes.
 void ReReadDocument(TForm1& form, Routines::CodePage codePage)
 {
-    form.SynEdit1->clear();
+    if (!form.MayDiscardDocument())
+        return;
+    ClearForLoad(form.SynEdit1);
     Ui::SetWholeText(form.SynEdit1, Routines::LoadDocumentText(form.State().FilePath, Ui::EditorLineBreak(form.SynEdit1), codePage));
 }
 
@@ -82,7 +97,7 @@ void TForm1::OpenFile()
 {
     if (const auto kind = Routines::KindFromExtension(state_.FileExt))
         SelectKind(*kind);
-    SynEdit1->clear();
+    ClearForLoad(SynEdit1);
     Ui::SetWholeText(SynEdit1, Routines::LoadDocumentText(state_.FilePath, Ui::EditorLineBreak(SynEdit1)));
     ShowDocumentPath();
     const std::string folder = Routines::ExtractFileDir(state_.FilePath);
@@ -95,8 +110,51 @@ void TForm1::ShowDocumentPath()
     setWindowTitle(Ui::ToQString(state_.FilePath));
 }
 
+bool TForm1::MayDiscardDocument()
+{
+    if (!Ui::HasUnsavedChanges(SynEdit1))
+        return true;
+    switch (Ui::AskYesNoCancel(this, Ui::ToQString(Routines::SaveChangesQuestion(state_.FilePath)))) {
+    case Ui::Answer::Yes: return SaveCurrentDocument();
+    case Ui::Answer::No: return true;
+    case Ui::Answer::Cancel: break;
+    }
+    return false;
+}
+
+std::string TForm1::AskSaveName()
+{
+    const std::string path = AskPath(SaveDialog1);
+    if (path.empty())
+        return {};
+    // Saving onto the document's own file asks nothing.
+    const QFileInfo chosen(Ui::ToQString(path));
+    const bool ownFile = !state_.FilePath.empty() && chosen == QFileInfo(Ui::ToQString(state_.FilePath));
+    if (!ownFile && Platform::FileExists(path) &&
+        !Ui::AskYesNo(this, Ui::ToQString(Routines::ReplaceFileQuestion(path))))
+        return {};
+    return path;
+}
+
+bool TForm1::SaveCurrentDocument()
+{
+    SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
+    if (!state_.FilePath.empty()) {
+        SaveTo(*this, state_.FilePath);
+        return true;
+    }
+    const std::string path = AskSaveName();
+    if (path.empty())
+        return false;
+    SaveTo(*this, path);
+    ShowDocumentPath();
+    return true;
+}
+
 void TForm1::SpeedButton10Click()
 {
+    if (!MayDiscardDocument())
+        return;
     SelectKind(Routines::DocumentKind::Cpp);
     const std::string samplePath = Routines::SamplePath(state_);
     const bool create = !Platform::FileExists(samplePath);
@@ -123,6 +181,8 @@ void TForm1::SpeedButton5Click()
     case Routines::DocumentKind::Cpp: Routines::InsertCppTemplate(lines); break;
     case Routines::DocumentKind::Header: return;
     }
+    if (!MayDiscardDocument())
+        return;
     // One edit over the whole text, so that Undo brings the old text back.
     const std::string text = Routines::JoinLines(lines, Ui::EditorLineBreak(SynEdit1));
     Ui::Send(SynEdit1, QsciScintilla::SCI_TARGETWHOLEDOCUMENT);
@@ -134,7 +194,7 @@ void TForm1::SpeedButton6Click()
 {
     SetFilters(OpenDialog1, OpenFilters(CurrentKind()));
     const std::string path = AskPath(OpenDialog1);
-    if (path.empty())
+    if (path.empty() || !MayDiscardDocument())
         return;
     state_.FilePath = path;
     state_.FileExt = Routines::ExtractFileExt(path);
@@ -143,22 +203,13 @@ void TForm1::SpeedButton6Click()
 
 void TForm1::SpeedButton4Click()
 {
-    SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
-    if (!state_.FilePath.empty()) {
-        SaveTo(*this, state_.FilePath);
-        return;
-    }
-    const std::string path = AskPath(SaveDialog1);
-    if (path.empty())
-        return;
-    SaveTo(*this, path);
-    ShowDocumentPath();
+    SaveCurrentDocument();
 }
 
 void TForm1::SpeedButton3Click()
 {
     SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
-    const std::string path = AskPath(SaveDialog1);
+    const std::string path = AskSaveName();
     if (path.empty())
         return;
     SaveTo(*this, path);

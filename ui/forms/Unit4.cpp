@@ -2,9 +2,11 @@
 
 #include "base/Errors.h"
 #include "core/KeywordFile.h"
+#include "core/Questions.h"
 #include "platform/FileSystem.h"
 #include "ui/widgets/ErrorGuard.h"
 #include "ui/widgets/Placing.h"
+#include "ui/widgets/QuestionBox.h"
 #include "ui/widgets/TextConversion.h"
 #include "ui/editor/SynCompletion.h"
 #include "ui/forms/Unit1.h"
@@ -155,8 +157,40 @@ void TForm4::FormActivate()
     if (!Platform::FileExists(path) && !Platform::DirectoryExists(path))
         throw Routines::IoError("Файл списка ключевых слов \"" + path +
                                 "\" не найден. Добавьте слова и нажмите «Сохранить», чтобы создать его.");
-    ShowLines(ReadStoredLines());
+    storedLines_ = ReadStoredLines();
+    ShowLines(storedLines_);
     skipActivationAfterReport_ = false;
+}
+
+bool TForm4::HasUnsavedChanges() const
+{
+    QStringList stored = storedLines_;
+    if (sorted_)
+        std::stable_sort(stored.begin(), stored.end(), LessIgnoringCase);
+    return Lines() != stored;
+}
+
+bool TForm4::MayLeave()
+{
+    if (!HasUnsavedChanges())
+        return true;
+    switch (Ui::AskYesNoCancel(this, Ui::ToQString(Routines::kSaveKeywordListQuestion))) {
+    case Ui::Answer::Yes: Button2Click(); return true;
+    case Ui::Answer::No: return true;
+    case Ui::Answer::Cancel: break;
+    }
+    return false;
+}
+
+void TForm4::reject()
+{
+    RunHandler(&TForm4::LeaveByCloseBox);
+}
+
+void TForm4::LeaveByCloseBox()
+{
+    if (MayLeave())
+        Ui::ActivatingDialog::reject();
 }
 
 QStringList TForm4::ReadStoredLines() const
@@ -249,10 +283,13 @@ void TForm4::Button2Click()
     for (const QString& line : lines)
         bytes.push_back(Ui::ToUtf8(line));
     Routines::WriteKeywordFile(Routines::KeywordFilePath(state_), bytes);
+    storedLines_ = lines;
 }
 
 void TForm4::Button5Click()
 {
+    if (!MayLeave())
+        return;
     const QStringList stored = ReadStoredLines();
     if (Form1 != nullptr)
         Form1->SynCompletion1->SetItemList(stored);

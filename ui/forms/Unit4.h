@@ -48,6 +48,13 @@ public:
 
     bool IsSorted() const { return sorted_; }
     QStringList Lines() const;
+    // Whether the list differs from the file as last read or stored (the
+    // order that sorting alone gives is no change).
+    bool HasUnsavedChanges() const;
+
+    // The close box and Escape: with unsaved changes the pupil is asked
+    // first, «Да» stores the list, «Отмена» keeps the window open.
+    void reject() override;
 
     QFrame* Panel1 = nullptr;
     QListWidget* ListBox1 = nullptr;
@@ -74,8 +81,13 @@ private:
     void ShowLines(QStringList lines);
     QStringList ReadStoredLines() const;
     int SortedRow(const QString& line) const;
+    // «Сохранить изменения в списке ключевых слов?» when the list has
+    // unsaved changes: false on «Отмена»; a failed store throws.
+    bool MayLeave();
+    void LeaveByCloseBox();
 
     Routines::ProgramState& state_;
     bool sorted_ = false;
+    QStringList storedLines_; // the file's lines as last read or stored
     bool skipActivationAfterReport_ = false;
 };
