@@ -91,8 +91,7 @@ public: // the command table below reads the fixture
     // A pupil's edit: typed at the start, so it can be undone.
     void Edit()
     {
-        editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0UL);
-        editor->SendScintilla(QsciScintilla::SCI_REPLACESEL, 0UL, "// правка\n");
+        editor->insertAt(QStringLiteral("// правка\n"), 0, 0);
     }
     static std::string EditedBytes() { return "// \xAF\xE0\xA0\xA2\xAA\xA0\r\n" + kDocumentBytes; }
 
