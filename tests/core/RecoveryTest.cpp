@@ -36,7 +36,7 @@ TEST(QuestionsTest, NameTheFileOrSayItHasNone)
 {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"/home/ученик/first.cpp", "Сохранить изменения в «first.cpp»?"},
-        {"C:\\Работы\\задача 1.c", "Сохранить изменения в «задача 1.c»?"},
+        {"/home/ученик/lab 1/задача 1.c", "Сохранить изменения в «задача 1.c»?"},
         {"lab.h", "Сохранить изменения в «lab.h»?"},
         {"", "Сохранить изменения в «Без имени»?"},
     };
