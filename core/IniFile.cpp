@@ -198,6 +198,11 @@ std::string IniFile::Text() const
         for (const Line& line : s.lines)
             text += line.text + kLineBreak;
     }
+    // A line that begins with the mark's bytes after blank lines, which the
+    // reader took as part of the line, would now come first and be read as
+    // a mark: one empty line in front keeps it a line.
+    if (!hasByteOrderMark_ && text.starts_with(kByteOrderMark))
+        text.insert(0, kLineBreak);
     return text;
 }
 

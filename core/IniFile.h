@@ -9,7 +9,9 @@
 //
 // Writing: every line that was not changed is written back as it stood
 // (comments and unreadable lines included), each line ends with CR LF, blank
-// lines are dropped and sections are separated by one empty line. A changed
+// lines are dropped (but for one before a first line that begins with the
+// mark's bytes, which would otherwise read as a mark) and sections are
+// separated by one empty line. A changed
 // or added key is written as key=value without blanks.
 
 #include <optional>

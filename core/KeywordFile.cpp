@@ -35,6 +35,10 @@ std::vector<std::string> SplitKeywordLines(const std::string& text)
 std::string JoinKeywordLines(const std::vector<std::string>& lines)
 {
     std::string text;
+    // The reader drops a leading mark: an item that begins with U+FEFF gets
+    // one in front, so that its own stays.
+    if (!lines.empty() && lines.front().starts_with(kUtf8ByteOrderMark))
+        text = kUtf8ByteOrderMark;
     for (const std::string& line : lines) {
         text += line;
         text += "\r\n";

@@ -18,7 +18,8 @@ std::string KeywordFilePath(const ProgramState& state);
 // write, is not part of the first item.
 std::vector<std::string> SplitKeywordLines(const std::string& text);
 
-// Every line followed by CR LF, the last one too.
+// Every line followed by CR LF, the last one too; a byte-order mark in front
+// when the first item begins with U+FEFF, which the reader would drop.
 std::string JoinKeywordLines(const std::vector<std::string>& lines);
 
 // Throws IoError when the file cannot be read.

@@ -56,6 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "[System]\r\nDirGCC=n\r\n\r\n[Other]\r\nDirGCC=o\r\n\r\n[System]\r\nactiv_compil=3\r\n"},
         WriteCase{"ByteOrderMarkCrOnlyAndKeyOutsideSectionKept", "\xEF\xBB\xBFtop=1\r[System]\rDirGCC=x\r", "y", 1,
                   "\xEF\xBB\xBFtop=1\r\n\r\n[System]\r\nDirGCC=y\r\nactiv_compil=1\r\n"},
+        // The mark's bytes after blank lines are part of a line, not a mark:
+        // written first, they would hide the new section behind the old one.
+        WriteCase{"ByteOrderMarkAfterBlankLinesStaysALine", "\r\n\n\xEF\xBB\xBF[System]\r\nactiv_compil=3\r\n", "", 2,
+                  "\r\n\xEF\xBB\xBF[System]\r\nactiv_compil=3\r\n\r\n[System]\r\nDirGCC=\r\nactiv_compil=2\r\n"},
         WriteCase{"BlanksAndCyrillicAsTheyAre", "", "C:\\Program Files\\\xD0\x9C\xD0\xBE\xD0\xB9 MinGW", 3,
                   "[System]\r\nDirGCC=C:\\Program Files\\\xD0\x9C\xD0\xBE\xD0\xB9 MinGW\r\nactiv_compil=3\r\n"},
         WriteCase{"BlankAtAnEndIsQuoted", "", " C:\\x ", 3, "[System]\r\nDirGCC=\" C:\\x \"\r\nactiv_compil=3\r\n"},

@@ -48,6 +48,15 @@ TEST(KeywordFileJoinTest, EveryLineEndsWithCrLfTheLastToo)
     EXPECT_EQ(Routines::JoinKeywordLines({"int", " a b ", ""}), "int\r\n a b \r\n\r\n");
 }
 
+TEST(KeywordFileJoinTest, FirstItemBeginningWithAByteOrderMarkReadsBack)
+{
+    const Lines lines{"\xEF\xBB\xBFint", "\xEF\xBB\xBF"};
+    const std::string text = Routines::JoinKeywordLines(lines);
+    EXPECT_EQ(text, "\xEF\xBB\xBF\xEF\xBB\xBFint\r\n\xEF\xBB\xBF\r\n");
+    EXPECT_EQ(Routines::SplitKeywordLines(text), lines);
+    EXPECT_EQ(Routines::JoinKeywordLines({"int", "\xEF\xBB\xBF"}), "int\r\n\xEF\xBB\xBF\r\n");
+}
+
 class KeywordFileDiskTest : public ::testing::Test {
 protected:
     void SetUp() override
