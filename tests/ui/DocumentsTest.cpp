@@ -232,12 +232,12 @@ TEST_F(DocumentsTest, SaveOfAnUntitledDocumentAsksAndCancelWritesNothing)
     EXPECT_TRUE(state.FilePath.empty());
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files).isEmpty());
 
-    const QString path = InFolder(QStringLiteral("новый"));
-    AnswerFileDialog(Form1->SaveDialog1, path);
+    const QString path = InFolder(QStringLiteral("новый.cpp"));
+    AnswerFileDialog(Form1->SaveDialog1, InFolder(QStringLiteral("новый")));
     Form1->SpeedButton4->click();
     EXPECT_TRUE(errors->messages.isEmpty());
     EXPECT_EQ(state.FilePath, path.toStdString());
-    EXPECT_EQ(ReadBytes(path), "\xE2\xA5\xAA\xE1\xE2\r\n"); // no extension appended
+    EXPECT_EQ(ReadBytes(path), "\xE2\xA5\xAA\xE1\xE2\r\n"); // the kind's extension appended
     EXPECT_EQ(Form1->windowTitle(), path);                 // the caption names the new file
 }
 

@@ -119,6 +119,9 @@ public:
     bool MayDiscardDocument();
     // Save's work: true once the text is written.
     bool SaveCurrentDocument();
+    // An untitled document is named and saved first (Save's dialog); false
+    // when the pupil cancels. A titled one is left as it is.
+    bool EnsureDocumentNamed();
     void SpeedButton10Click(); // sample program first.cpp
     void SpeedButton5Click();  // New from the template
     void SpeedButton6Click();  // Open

@@ -51,10 +51,22 @@ Routines::BuildContext MakeBuildContext(TForm1& window, bool withText)
     };
 }
 
+// The commands that save ask an untitled document's name first, with the
+// Save As dialog of the kind; false when the pupil cancels. The header kind
+// and a system that cannot compile build nothing and ask nothing.
+bool NamedForBuild(TForm1& window)
+{
+    if (window.CurrentKind() == DocumentKind::Header || !Routines::IsBuildPlatform(window.State()))
+        return true;
+    return window.EnsureDocumentNamed();
+}
+
 } // namespace
 
 void TForm1::SpeedButton1Click()
 {
+    if (!NamedForBuild(*this))
+        return;
     Silently([this] {
         const DocumentKind kind = CurrentKind();
         if (kind == DocumentKind::Header || !Routines::IsBuildPlatform(state_))
@@ -77,6 +89,8 @@ void TForm1::SpeedButton2Click()
 
 void TForm1::SpeedButton7Click()
 {
+    if (!NamedForBuild(*this))
+        return;
     SpeedButton1Click();
     ProcessUTF8_1->WaitForEnd();
     SpeedButton2Click();
@@ -84,6 +98,8 @@ void TForm1::SpeedButton7Click()
 
 void TForm1::SpeedButton8Click()
 {
+    if (!NamedForBuild(*this))
+        return;
     const DocumentKind kind = CurrentKind();
     if (Routines::IsBuildPlatform(state_)) {
         if (kind == DocumentKind::Header)
@@ -97,6 +113,8 @@ void TForm1::SpeedButton8Click()
 
 void TForm1::SpeedButton11Click()
 {
+    if (!NamedForBuild(*this))
+        return;
     const DocumentKind kind = CurrentKind();
     if (Routines::IsBuildPlatform(state_)) {
         if (kind == DocumentKind::Header)

@@ -2,6 +2,7 @@
 #include "ui/forms/Unit1.h"
 
 #include "core/Document.h"
+#include "core/DocumentKind.h"
 #include "core/PathRules.h"
 #include "core/Questions.h"
 #include "core/Templates.h"
@@ -124,7 +125,9 @@ bool TForm1::MayDiscardDocument()
 
 std::string TForm1::AskSaveName()
 {
-    const std::string path = AskPath(SaveDialog1);
+    // A name typed without extension gets the kind's, so that the build
+    // can cut the program's name from it.
+    const std::string path = Routines::WithKindExtension(AskPath(SaveDialog1), CurrentKind());
     if (path.empty())
         return {};
     // Saving onto the document's own file asks nothing.
@@ -149,6 +152,11 @@ bool TForm1::SaveCurrentDocument()
     SaveTo(*this, path);
     ShowDocumentPath();
     return true;
+}
+
+bool TForm1::EnsureDocumentNamed()
+{
+    return !state_.FilePath.empty() || SaveCurrentDocument();
 }
 
 void TForm1::SpeedButton10Click()
