@@ -57,25 +57,33 @@ constexpr Table kCp1251 = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,
 };
 
-// The UTF-8 form of each byte 0x80..0xFF of a code page, ready to copy.
-struct Utf8Form {
-    char bytes[4];
-    std::size_t length;
+// The UTF-8 form of every byte of a code page, ready to copy as one 32-bit
+// word (its unused bytes zero), and how many of its bytes count. ASCII bytes
+// are their own one-byte form, so the decoder needs no branch per byte.
+struct Utf8Forms {
+    std::array<std::uint32_t, 256> word;
+    std::array<std::uint8_t, 256> length;
 };
-using Utf8Forms = std::array<Utf8Form, 128>;
 
 Utf8Forms MakeUtf8Forms(const Table& table)
 {
     Utf8Forms forms{};
-    for (std::size_t i = 0; i < table.size(); ++i) {
-        const char32_t c = table[i];
-        Utf8Form& form = forms[i];
-        if (c < 0x800) {
-            form = {{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))}, 2};
+    for (std::size_t b = 0; b < 256; ++b) {
+        const char32_t c = b < 0x80 ? static_cast<char32_t>(b) : table[b - 0x80];
+        unsigned char bytes[4] = {};
+        std::uint8_t length = 0;
+        if (c < 0x80) {
+            bytes[length++] = static_cast<unsigned char>(c);
+        } else if (c < 0x800) {
+            bytes[length++] = static_cast<unsigned char>(0xC0 | (c >> 6));
+            bytes[length++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
         } else {
-            form = {{static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-                     static_cast<char>(0x80 | (c & 0x3F))}, 3};
+            bytes[length++] = static_cast<unsigned char>(0xE0 | (c >> 12));
+            bytes[length++] = static_cast<unsigned char>(0x80 | ((c >> 6) & 0x3F));
+            bytes[length++] = static_cast<unsigned char>(0x80 | (c & 0x3F));
         }
+        std::memcpy(&forms.word[b], bytes, sizeof bytes);
+        forms.length[b] = length;
     }
     return forms;
 }
@@ -88,54 +96,54 @@ bool EightAscii(const char* p)
     return (word & 0x8080808080808080ULL) == 0;
 }
 
-// Appends the UTF-8 form of bytes to out, ASCII copied eight bytes at a
-// time: source text is mostly ASCII, and a 50 MB file must convert in a
-// small part of a second. room: the bytes out must offer beyond its end,
-// at least the result's size plus four (a whole form is copied at a time).
-void AppendDecoded(std::string& out, std::string_view bytes, const Utf8Forms& forms, std::size_t room)
+// The size of the UTF-8 form of bytes.
+std::size_t DecodedSize(std::string_view bytes, const Utf8Forms& forms)
+{
+    std::size_t size = 0;
+    for (const char byte : bytes)
+        size += forms.length[static_cast<unsigned char>(byte)];
+    return size;
+}
+
+// Appends the UTF-8 form of bytes to out: runs of eight ASCII bytes copied
+// at once (source text is mostly ASCII), every other byte through the table
+// without a branch, so that a 50 MB file converts in a small part of a
+// second. The exact size is measured first, so no more memory than the
+// result's is touched.
+void AppendDecoded(std::string& out, std::string_view bytes, const Utf8Forms& forms)
 {
     const std::size_t start = out.size();
-    out.resize(start + room);
+    const std::size_t size = DecodedSize(bytes, forms);
+    out.resize(start + size + sizeof(std::uint32_t)); // a whole word is written at a time
     char* to = out.data() + start;
     const char* from = bytes.data();
     const char* const end = from + bytes.size();
-    while (from != end) {
-        if (end - from >= 8 && EightAscii(from)) {
+    while (end - from >= 8) {
+        if (EightAscii(from)) {
             std::memcpy(to, from, 8);
             to += 8;
             from += 8;
             continue;
         }
-        const auto b = static_cast<unsigned char>(*from++);
-        if (b < 0x80) {
-            *to++ = static_cast<char>(b);
-        } else {
-            const Utf8Form& form = forms[b - 0x80];
-            std::memcpy(to, form.bytes, sizeof form.bytes);
-            to += form.length;
+        for (int i = 0; i < 8; ++i) {
+            const auto b = static_cast<unsigned char>(from[i]);
+            std::memcpy(to, &forms.word[b], sizeof(std::uint32_t));
+            to += forms.length[b];
         }
+        from += 8;
     }
-    out.resize(static_cast<std::size_t>(to - out.data()));
+    for (; from != end; ++from) {
+        const auto b = static_cast<unsigned char>(*from);
+        std::memcpy(to, &forms.word[b], sizeof(std::uint32_t));
+        to += forms.length[b];
+    }
+    out.resize(start + size);
 }
 
-// The upper bound of AppendDecoded's room: three UTF-8 bytes a byte.
-std::size_t MostRoom(std::string_view bytes)
-{
-    return bytes.size() * 3 + sizeof(Utf8Form::bytes);
-}
-
-// A whole text is measured first, so that no memory beyond the result is
-// ever touched.
 std::string Decode(std::string_view bytes, const Utf8Forms& forms)
 {
-    std::size_t size = bytes.size();
-    for (const char byte : bytes) {
-        const auto b = static_cast<unsigned char>(byte);
-        if (b >= 0x80)
-            size += forms[b - 0x80].length - 1;
-    }
     std::string out;
-    AppendDecoded(out, bytes, forms, size + sizeof(Utf8Form::bytes));
+    AppendDecoded(out, bytes, forms);
     return out;
 }
 
@@ -282,12 +290,12 @@ std::string DecodeCp1251(std::string_view bytes)
 
 void AppendDecodedCp866(std::string& out, std::string_view bytes)
 {
-    AppendDecoded(out, bytes, Cp866Forms(), MostRoom(bytes));
+    AppendDecoded(out, bytes, Cp866Forms());
 }
 
 void AppendDecodedCp1251(std::string& out, std::string_view bytes)
 {
-    AppendDecoded(out, bytes, Cp1251Forms(), MostRoom(bytes));
+    AppendDecoded(out, bytes, Cp1251Forms());
 }
 
 std::string EncodeCp866(std::string_view utf8)

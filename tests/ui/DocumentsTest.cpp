@@ -158,6 +158,10 @@ TEST_F(DocumentsTest, KindFollowsTheExactExtensionOnly)
 
 TEST_F(DocumentsTest, OpenDialogFiltersPerKindShowTheirNames)
 {
+    // Made when first shown: at start-up they would list the folder for nothing.
+    EXPECT_FALSE(Form1->OpenDialog1.IsMade());
+    EXPECT_FALSE(Form1->SaveDialog1.IsMade());
+    EXPECT_FALSE(Form1->SaveDialog_html.IsMade());
     using K = Routines::DocumentKind;
     const std::vector<std::pair<K, QStringList>> cases = {
         {K::C, {QStringLiteral("СИ"), QStringLiteral("Все(*.*)")}},

@@ -7,6 +7,7 @@
 #include "ui/widgets/Icons.h"
 
 #include <QAction>
+#include <QImage>
 #include <QFrame>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,6 +33,20 @@ TEST(Icons, EveryDrawingIsBundledAtEverySize)
             EXPECT_TRUE(sizes.contains(QSize(px, px))) << name << " at " << px << " px";
     }
     EXPECT_TRUE(Ui::ZevraIcon(QStringLiteral("zevra")).availableSizes().contains(QSize(256, 256)));
+}
+
+TEST(Icons, DrawTheRenderingOfTheSizeAskedForAndGreyWhenDisabled)
+{
+    const QIcon icon = Ui::ZevraIcon(QStringLiteral("compile"));
+    for (const int px : {20, 25, 50}) {
+        const QImage drawn = icon.pixmap(QSize(px, px)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage rendering = QImage(QStringLiteral(":/icons/compile-%1.png").arg(px)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(drawn, rendering) << px << " px";
+    }
+    const QImage disabled = icon.pixmap(QSize(25, 25), QIcon::Disabled).toImage();
+    EXPECT_EQ(disabled.size(), QSize(25, 25));
+    EXPECT_NE(disabled.convertToFormat(QImage::Format_ARGB32_Premultiplied), icon.pixmap(QSize(25, 25)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    EXPECT_TRUE(Ui::ZevraIcon(QStringLiteral("no-such-picture")).isNull());
 }
 
 class IconsWindowTest : public WindowsFixture {

@@ -272,8 +272,10 @@ TEST_F(SettingsWindowTest, LayoutCaptionsAndFonts)
     EXPECT_EQ(Form2->maximumSize(), QSize(442, 313));
     EXPECT_TRUE(Form2->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(Form2->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
-    auto* dialog = Form2->findChild<QFileDialog*>(QStringLiteral("SelectDirectoryDialog1"));
+    EXPECT_FALSE(Form2->SelectDirectoryDialog1.IsMade()) << "the chooser waits for its first use";
+    QFileDialog* dialog = Form2->SelectDirectoryDialog1;
     ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog, Form2->findChild<QFileDialog*>(QStringLiteral("SelectDirectoryDialog1")));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
     for (QLabel* label : {Form2->Label1, Form2->Label3}) {
         EXPECT_EQ(label->font().families().value(0), QStringLiteral("Segoe UI"));

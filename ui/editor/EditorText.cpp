@@ -53,8 +53,17 @@ std::string WholeText(QsciScintilla* editor)
 
 void SetWholeText(QsciScintilla* editor, const std::string& utf8)
 {
+    // A load is no edit: it records no undo step (a copy of the whole text)
+    // and marks no changed lines.
+    ChangeBar* changeBar = editor->findChild<ChangeBar*>();
+    if (changeBar)
+        changeBar->SetLoading(true);
+    Send(editor, QsciScintilla::SCI_SETUNDOCOLLECTION, 0);
     Send(editor, QsciScintilla::SCI_CLEARALL);
     Send(editor, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+    Send(editor, QsciScintilla::SCI_SETUNDOCOLLECTION, 1);
+    if (changeBar)
+        changeBar->SetLoading(false);
     // Caret and view to the start without asking Scintilla to make the caret
     // visible: that lays out the first line before the lexer has split it
     // into runs, which takes seconds for a line of megabytes.

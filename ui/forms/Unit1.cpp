@@ -90,7 +90,6 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
     BuildDialogs();
     ProcessUTF8_1 = new Ui::ConsoleProcessComponent(state_, this);
     SynExporterHTML1 = Ui::NewSynExporterHTML1(SynCppSyn1, this);
-    Ui::ConfigureHtmlSaveDialog(SaveDialog_html, SynExporterHTML1->DefaultFilter);
     ConnectHandlers();
     ConnectSessionEnd();
 }
@@ -316,11 +315,21 @@ void TForm1::BuildDialogs()
         fileDialog->setOption(QFileDialog::DontUseNativeDialog, true);
         return fileDialog;
     };
-    OpenDialog1 = dialog("OpenDialog1", QFileDialog::AcceptOpen);
-    OpenDialog1->setFileMode(QFileDialog::AnyFile); // the typed file need not exist
-    SaveDialog1 = dialog("SaveDialog1", QFileDialog::AcceptSave);
-    SaveDialog1->setOption(QFileDialog::DontConfirmOverwrite, true);
-    SaveDialog_html = dialog("SaveDialog_html", QFileDialog::AcceptSave);
+    OpenDialog1 = Ui::OnFirstUse<QFileDialog>([dialog] {
+        QFileDialog* open = dialog("OpenDialog1", QFileDialog::AcceptOpen);
+        open->setFileMode(QFileDialog::AnyFile); // the typed file need not exist
+        return open;
+    });
+    SaveDialog1 = Ui::OnFirstUse<QFileDialog>([dialog] {
+        QFileDialog* save = dialog("SaveDialog1", QFileDialog::AcceptSave);
+        save->setOption(QFileDialog::DontConfirmOverwrite, true);
+        return save;
+    });
+    SaveDialog_html = Ui::OnFirstUse<QFileDialog>([this, dialog] {
+        QFileDialog* html = dialog("SaveDialog_html", QFileDialog::AcceptSave);
+        Ui::ConfigureHtmlSaveDialog(html, SynExporterHTML1->DefaultFilter);
+        return html;
+    });
 }
 
 const std::vector<TForm1::CommandRoute>& TForm1::CommandRoutes()

@@ -30,14 +30,15 @@
 // | MainMenu1        | main menu                      | Файл, Правка, Вставить, Запуск, Сервис, Справка|
 // | PopupMenu1       | editor's context menu          | edit, build and run commands                   |
 // | MenuItemNN       | menu actions                   | run the handler their menu table names         |
-// | OpenDialog1      | file dialog                    | Open                                           |
-// | SaveDialog1      | file dialog                    | Save, Save As                                  |
-// | SaveDialog_html  | file dialog                    | HTML export                                    |
+// | OpenDialog1      | file dialog, made on first use | Open                                           |
+// | SaveDialog1      | file dialog, made on first use | Save, Save As                                  |
+// | SaveDialog_html  | file dialog, made on first use | HTML export                                    |
 // | SynExporterHTML1 | HTML exporter                  | the text as a coloured HTML page               |
 // | ProcessUTF8_1    | console process                | starts tools and programs in a new console     |
 
 #include "core/DocumentKind.h"
 #include "core/ProgramState.h"
+#include "ui/widgets/OnFirstUse.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -205,9 +206,9 @@ public:
     QStatusBar* StatusBar1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
-    QFileDialog* OpenDialog1 = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;
-    QFileDialog* SaveDialog_html = nullptr;
+    Ui::OnFirstUse<QFileDialog> OpenDialog1;
+    Ui::OnFirstUse<QFileDialog> SaveDialog1;
+    Ui::OnFirstUse<QFileDialog> SaveDialog_html;
     Ui::HtmlExporter* SynExporterHTML1 = nullptr;
     Ui::ConsoleProcessComponent* ProcessUTF8_1 = nullptr;
 

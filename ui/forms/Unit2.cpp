@@ -129,10 +129,13 @@ void TForm2::CreateControls()
     Button1 = Button(this, "Button1", QStringLiteral("Закрыть"), 309, 264, 123, 33);
 
     // Qt's own dialog, not the system's, so that tests can answer it.
-    SelectDirectoryDialog1 = new QFileDialog(this);
-    SelectDirectoryDialog1->setObjectName(QStringLiteral("SelectDirectoryDialog1"));
-    SelectDirectoryDialog1->setFileMode(QFileDialog::Directory);
-    SelectDirectoryDialog1->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    SelectDirectoryDialog1 = Ui::OnFirstUse<QFileDialog>([this] {
+        auto* chooser = new QFileDialog(this);
+        chooser->setObjectName(QStringLiteral("SelectDirectoryDialog1"));
+        chooser->setFileMode(QFileDialog::Directory);
+        chooser->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        return chooser;
+    });
 }
 
 void TForm2::ConnectHandlers()

@@ -18,10 +18,11 @@
 // | RadioButton5           | radio button "UTF8" on Panel1               | OpenEncoding; nothing reads it                      |
 // | Button3                | push button "Сохранить"                     | takes Edit1, writes gcc.ini, closes                 |
 // | Button1                | push button "Закрыть"                       | closes; the choice stays in force for this run      |
-// | SelectDirectoryDialog1 | directory chooser (Qt's own dialog)         | picks the toolchain folder for Button2              |
+// | SelectDirectoryDialog1 | directory chooser, made on first use        | picks the toolchain folder for Button2              |
 
 #include "core/ProgramState.h"
 #include "ui/widgets/ActivatingDialog.h"
+#include "ui/widgets/OnFirstUse.h"
 
 class QFileDialog;
 class QFrame;
@@ -61,7 +62,7 @@ public:
     QRadioButton* RadioButton5 = nullptr;
     QPushButton* Button3 = nullptr;
     QPushButton* Button1 = nullptr;
-    QFileDialog* SelectDirectoryDialog1 = nullptr;
+    Ui::OnFirstUse<QFileDialog> SelectDirectoryDialog1;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,18 +1,109 @@
 #include "ui/widgets/Icons.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QHash>
+#include <QIconEngine>
+#include <QPainter>
+#include <QPixmap>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <array>
+#include <vector>
 
 namespace Ui {
+namespace {
+
+constexpr std::array<int, 8> kRenderedSizes = {16, 20, 25, 32, 40, 50, 64, 256};
+
+QString RenderingPath(const QString& name, int size)
+{
+    return QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size);
+}
+
+// An icon that decodes a rendering only when it is first drawn: the windows
+// hold some seventy icons, and decoding every size of each at start-up took a
+// good part of it, while the menus' pictures are seldom shown at all.
+class RenderingsEngine : public QIconEngine {
+public:
+    explicit RenderingsEngine(const QString& name)
+        : name_(name)
+    {
+        for (const int size : kRenderedSizes)
+            if (QFile::exists(RenderingPath(name, size)))
+                sizes_.push_back(size);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
+    {
+        const int side = BestSide(std::min(size.width(), size.height()));
+        if (side == 0)
+            return {};
+        QPixmap& pixmap = loaded_[side];
+        if (pixmap.isNull())
+            pixmap.load(RenderingPath(name_, side));
+        QPixmap scaled = pixmap.size() == size ? pixmap : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        if (mode == QIcon::Disabled || mode == QIcon::Selected) {
+            // Greyed or tinted by the style, as for any other icon.
+            QStyleOption option;
+            option.palette = QApplication::palette();
+            return QApplication::style()->generatedIconPixmap(mode, scaled, &option);
+        }
+        return scaled;
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
+        QPixmap drawn = pixmap(rect.size() * ratio, mode, state);
+        drawn.setDevicePixelRatio(ratio);
+        painter->drawPixmap(rect, drawn);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = BestSide(std::min(size.width(), size.height()));
+        return side == 0 ? QSize() : QSize(std::min(side, size.width()), std::min(side, size.height()));
+    }
+
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> sizes;
+        for (const int side : sizes_)
+            sizes << QSize(side, side);
+        return sizes;
+    }
+
+    QIconEngine* clone() const override { return new RenderingsEngine(*this); }
+    QString key() const override { return QStringLiteral("ZevraRenderings"); }
+    bool isNull() override { return sizes_.empty(); }
+
+private:
+    // The smallest rendering at least as large as wanted, else the largest.
+    int BestSide(int wanted) const
+    {
+        for (const int side : sizes_)
+            if (side >= wanted)
+                return side;
+        return sizes_.empty() ? 0 : sizes_.back();
+    }
+
+    QString name_;
+    std::vector<int> sizes_;
+    QHash<int, QPixmap> loaded_;
+};
+
+} // namespace
 
 QIcon ZevraIcon(const QString& name)
 {
-    QIcon icon;
-    for (const int size : {16, 20, 25, 32, 40, 50, 64, 256}) {
-        const QString path = QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size);
-        if (QFile::exists(path))
-            icon.addFile(path, QSize(size, size));
-    }
-    return icon;
+    // One icon per picture, shared by every button and menu item that shows it.
+    static QHash<QString, QIcon> icons;
+    auto found = icons.find(name);
+    if (found == icons.end())
+        found = icons.insert(name, QIcon(new RenderingsEngine(name)));
+    return *found;
 }
 
 } // namespace Ui
