@@ -436,3 +436,27 @@ TEST_F(DocumentsTest, LargeFileOpensInOneCall)
 }
 
 } // namespace
+
+namespace {
+
+// A load is no edit: nothing to undo and no changed line, over an earlier
+// text that had both; the first keystroke afterwards is both again.
+TEST_F(DocumentsTest, LoadedTextHasNoUndoAndNoChangedLines)
+{
+    editor->insert(QStringLiteral("before\nthe load\n"));
+    ASSERT_TRUE(editor->isUndoAvailable());
+    const QString path = InFolder(QStringLiteral("загрузка.cpp"));
+    WriteBytes(path, kCp866Text);
+    Open(path);
+    EXPECT_FALSE(editor->isUndoAvailable());
+    for (int line = 0; line < editor->lines(); ++line) {
+        EXPECT_FALSE(Ui::IsLineModified(editor, line)) << line;
+        EXPECT_FALSE(Ui::IsLineSaved(editor, line)) << line;
+    }
+    editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0UL);
+    editor->SendScintilla(QsciScintilla::SCI_ADDTEXT, 1UL, "x");
+    EXPECT_TRUE(editor->isUndoAvailable());
+    EXPECT_TRUE(Ui::IsLineModified(editor, 0));
+}
+
+} // namespace
