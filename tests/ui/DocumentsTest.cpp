@@ -447,6 +447,7 @@ TEST_F(DocumentsTest, LoadedTextHasNoUndoAndNoChangedLines)
     ASSERT_TRUE(editor->isUndoAvailable());
     const QString path = InFolder(QStringLiteral("загрузка.cpp"));
     WriteBytes(path, kCp866Text);
+    questions->answers.push_back(Ui::Answer::No); // the earlier text goes
     Open(path);
     EXPECT_FALSE(editor->isUndoAvailable());
     for (int line = 0; line < editor->lines(); ++line) {
