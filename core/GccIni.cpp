@@ -14,7 +14,7 @@ constexpr const char* kModeKey = "activ_compil";
 
 std::string GccIniPath(const ProgramState& state)
 {
-    return state.ExeDir + kGccIniName;
+    return state.ConfigDir + kGccIniName;
 }
 
 void ReadGccIni(ProgramState& state)

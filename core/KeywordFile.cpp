@@ -11,7 +11,7 @@ constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 std::string KeywordFilePath(const ProgramState& state)
 {
-    return state.ExeDir + kKeywordFileName;
+    return state.ConfigDir + kKeywordFileName;
 }
 
 std::vector<std::string> SplitKeywordLines(const std::string& text)

@@ -1,5 +1,5 @@
 #pragma once
-// The keyword file key_ccpp.ini beside the executable: one completion item a
+// The keyword file key_ccpp.ini in ConfigDir (beside the executable when it can be written): one completion item a
 // line, every line with all its blanks, an empty line an empty item.
 
 #include "core/ProgramState.h"

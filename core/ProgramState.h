@@ -11,6 +11,8 @@ namespace Routines {
 struct ProgramState {
     std::string ExePath;            // full path of the running executable
     std::string ExeDir;             // folder of ExePath followed by PathDelim
+    std::string ConfigDir;          // folder of gcc.ini, key_ccpp.ini and first.cpp followed by PathDelim:
+                                    // ExeDir when it can be written, else the per-user folder
     std::string FilePath;           // current document, exactly as received; empty while untitled
     std::string FileExt;            // extension of FilePath with its dot and letter case
     std::string FileDir;            // folder of FilePath followed by PathDelim

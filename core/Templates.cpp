@@ -81,7 +81,7 @@ std::string JoinLines(const LineList& lines, const std::string& eol)
 
 std::string SamplePath(const ProgramState& state)
 {
-    return state.ExeDir + "first.cpp";
+    return state.ConfigDir + "first.cpp";
 }
 
 void WriteSample(const ProgramState& state)

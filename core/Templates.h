@@ -1,6 +1,6 @@
 #pragma once
 // The program texts a pupil starts from: the C and C++ templates of New and
-// the sample program "first.cpp" created beside the executable.
+// the sample program "first.cpp" created in the program's settings folder.
 
 #include "core/ProgramState.h"
 
@@ -25,7 +25,7 @@ void InsertCppTemplate(LineList& editorLines);
 // last line of each list is the empty line after the program).
 std::string JoinLines(const LineList& lines, const std::string& eol);
 
-// ExeDir followed by "first.cpp".
+// ConfigDir followed by "first.cpp".
 std::string SamplePath(const ProgramState& state);
 
 // Writes the sample's lines to FilePath in CP866, each ended by CR LF.

@@ -21,6 +21,19 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 // Removes the file; one that does not exist is no failure.
 void RemoveFile(const std::string& path);
 
+// True when a new file can be made in folder (tried with a temporary file
+// that is removed at once): the folder exists and this user may write there.
+bool CanCreateFilesIn(const std::string& folder);
+
+// Makes the folder (its parent must exist); an existing folder is fine.
+// Throws IoError naming the folder.
+void CreateFolder(const std::string& path);
+
+// Writes bytes into a new file at path; returns false and touches nothing
+// when anything already exists there. Throws IoError on other failures
+// (and then leaves no partial file behind).
+bool WriteNewFile(const std::string& path, const std::string& bytes);
+
 void ChangeCurrentDirectory(const std::string& path);
 std::string CurrentDirectory();
 

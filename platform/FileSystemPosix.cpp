@@ -315,6 +315,51 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
     SyncFolder(folder);
 }
 
+bool CanCreateFilesIn(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    std::string probe = folder + (folder.back() == '/' ? "" : "/") + ".zevra-probe-XXXXXX";
+    const int fd = ::mkstemp(probe.data());
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return true;
+}
+
+void CreateFolder(const std::string& path)
+{
+    if (path.empty())
+        throw Routines::IoError("Не удалось создать папку: имя папки не задано.");
+    if (::mkdir(path.c_str(), 0777) == 0)
+        return;
+    const int error = errno;
+    if (DirectoryExists(path))
+        return;
+    if (error == EEXIST)
+        throw Routines::IoError("Не удалось создать папку \"" + path + "\": на её месте уже есть файл.");
+    Fail("создать папку", path, error);
+}
+
+bool WriteNewFile(const std::string& path, const std::string& bytes)
+{
+    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
+    if (fd.get() < 0) {
+        if (errno == EEXIST)
+            return false;
+        Fail("сохранить файл", path, errno);
+    }
+    try {
+        WriteAll(fd.get(), bytes, path);
+        SyncAndClose(fd, path);
+    } catch (...) {
+        ::unlink(path.c_str());
+        throw;
+    }
+    return true;
+}
+
 void ChangeCurrentDirectory(const std::string& path)
 {
     if (::chdir(path.c_str()) != 0)

@@ -377,6 +377,58 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
     Fail("сохранить файл", path, error == ERROR_UNABLE_TO_REMOVE_REPLACED ? ERROR_SHARING_VIOLATION : error);
 }
 
+bool CanCreateFilesIn(const std::string& folder)
+{
+    if (folder.empty())
+        return false;
+    std::wstring wideFolder = Wide(folder);
+    if (wideFolder.back() != L'\\' && wideFolder.back() != L'/')
+        wideFolder += L'\\';
+    std::wstring probe;
+    const HANDLE file = CreateTemporary(wideFolder, probe);
+    if (file == INVALID_HANDLE_VALUE)
+        return false;
+    ::CloseHandle(file);
+    ::DeleteFileW(probe.c_str());
+    return true;
+}
+
+void CreateFolder(const std::string& path)
+{
+    if (path.empty())
+        throw Routines::IoError("Не удалось создать папку: имя папки не задано.");
+    if (::CreateDirectoryW(Wide(path).c_str(), nullptr))
+        return;
+    const DWORD error = ::GetLastError();
+    if (DirectoryExists(path))
+        return;
+    if (error == ERROR_ALREADY_EXISTS)
+        throw Routines::IoError("Не удалось создать папку \"" + path + "\": на её месте уже есть файл.");
+    Fail("создать папку", path, error);
+}
+
+bool WriteNewFile(const std::string& path, const std::string& bytes)
+{
+    const std::wstring widePath = Wide(path);
+    FileHandle file(::CreateFileW(widePath.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file.valid()) {
+        const DWORD error = ::GetLastError();
+        if (error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+            return false;
+        Fail("сохранить файл", path, error);
+    }
+    try {
+        WriteAll(file.get(), bytes, path);
+        FlushAndClose(file, path);
+    } catch (...) {
+        if (file.valid())
+            file.close();
+        ::DeleteFileW(widePath.c_str());
+        throw;
+    }
+    return true;
+}
+
 void ChangeCurrentDirectory(const std::string& path)
 {
     if (path.empty() || !::SetCurrentDirectoryW(Wide(path).c_str()))

@@ -98,7 +98,7 @@ protected:
                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        state.ExeDir = folder.string() + static_cast<char>(std::filesystem::path::preferred_separator);
+        state.ConfigDir = folder.string() + static_cast<char>(std::filesystem::path::preferred_separator);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
@@ -126,7 +126,7 @@ TEST_F(GccIniDiskTest, WrittenFileReadsBackAndKeepsOtherSections)
               "[Other]\r\nk=v\r\n\r\n[System]\r\nDirGCC=C:\\Program Files\\MinGW\r\nactiv_compil=3\r\n");
 
     Routines::ProgramState reread;
-    reread.ExeDir = state.ExeDir;
+    reread.ConfigDir = state.ConfigDir;
     Routines::ReadGccIni(reread);
     EXPECT_EQ(reread.DirGCC, state.DirGCC);
     EXPECT_EQ(reread.ToolchainMode, 3);

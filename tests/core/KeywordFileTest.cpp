@@ -98,10 +98,11 @@ TEST_F(KeywordFileDiskTest, MissingFileFailsNamingIt)
     }
 }
 
-TEST(KeywordFilePathTest, LiesInTheExecutablesFolder)
+TEST(KeywordFilePathTest, LiesInTheSettingsFolder)
 {
     Routines::ProgramState state;
-    state.ExeDir = "/opt/zevra/";
+    state.ExeDir = "/usr/bin/";
+    state.ConfigDir = "/opt/zevra/";
     EXPECT_EQ(Routines::KeywordFilePath(state), "/opt/zevra/key_ccpp.ini");
 }
 

@@ -114,8 +114,8 @@ TEST(TemplatesTest, SampleFileIsCp866WithCrLfAfterEveryLine)
     const auto folder = std::filesystem::temp_directory_path() / ("zevra-sample-" + std::to_string(std::random_device{}()));
     std::filesystem::create_directories(folder);
     Routines::ProgramState state;
-    state.ExeDir = folder.string() + "/";
-    EXPECT_EQ(Routines::SamplePath(state), state.ExeDir + "first.cpp");
+    state.ConfigDir = folder.string() + "/";
+    EXPECT_EQ(Routines::SamplePath(state), state.ConfigDir + "first.cpp");
     state.FilePath = Routines::SamplePath(state);
     Routines::WriteSample(state);
 

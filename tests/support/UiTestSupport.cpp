@@ -10,8 +10,14 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QProcess>
 #include <QLineEdit>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
 
 namespace TestSupport {
 
@@ -159,5 +165,44 @@ QString WindowsFixture::TempPath(const QString& name) const
 {
     return QDir::toNativeSeparators(documentFolder.path() + QStringLiteral("/") + name);
 }
+
+#ifndef _WIN32
+bool RerunAsOrdinaryUser()
+{
+    if (::geteuid() != 0)
+        return false;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const QString filter = QStringLiteral("--gtest_filter=%1.%2").arg(QString::fromUtf8(test->test_suite_name()),
+                                                                      QString::fromUtf8(test->name()));
+    // A copy of this program in a folder open to everyone, since the build
+    // folder may lie in a folder that only root can enter.
+    QTemporaryDir copyFolder;
+    const QString program = copyFolder.path() + QStringLiteral("/") + QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QFileDevice::Permissions open = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                          QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                          QFileDevice::ExeOther;
+    EXPECT_TRUE(copyFolder.isValid() && QFile::setPermissions(copyFolder.path(), open) &&
+                QFile::copy(QCoreApplication::applicationFilePath(), program) && QFile::setPermissions(program, open));
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("TMPDIR")); // root's own temporary folder may be closed to others
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.setWorkingDirectory(QDir::rootPath());
+    child.start(QStringLiteral("setpriv"), {QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                                            QStringLiteral("--clear-groups"), program, filter});
+    const bool finished = child.waitForFinished(240000);
+    const QString output = QString::fromUtf8(child.readAll());
+    if (!finished) {
+        child.kill();
+        child.waitForFinished();
+    }
+    EXPECT_TRUE(finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0)
+        << "as the user nobody:\n" << output.toStdString();
+    EXPECT_TRUE(output.contains(QStringLiteral("[  PASSED  ] 1 test"))) << output.toStdString();
+    return true;
+}
+#endif
 
 } // namespace TestSupport

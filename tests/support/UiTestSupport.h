@@ -59,6 +59,15 @@ void WhenDialogShown(std::function<void(QDialog*)> action);
 // rejects when path is empty.
 void AnswerFileDialog(QFileDialog* dialog, const QString& path);
 
+#ifndef _WIN32
+// Root writes everywhere, so a test of what permissions stop runs as an
+// ordinary user. Called as root, this reruns the current test in a child
+// process as the user nobody (through setpriv), reports the child's failure
+// here and returns true: the caller then returns at once. Called as any
+// other user it returns false, and the test goes on in this process.
+bool RerunAsOrdinaryUser();
+#endif
+
 // The five windows on a temporary executable folder. Files to lie beside
 // the executable are written before Start; Start runs the entry's creation.
 class WindowsFixture : public ::testing::Test {

@@ -354,7 +354,7 @@ TEST_F(DocumentsTest, SampleInAFolderThatCannotBeEnteredChangesOnlyTheKind)
 {
     Form1->SelectKind(Routines::DocumentKind::Header);
     Ui::SetWholeText(editor, "keep");
-    state.ExeDir = InFolder(QStringLiteral("нет папки/")).toStdString();
+    state.ConfigDir = InFolder(QStringLiteral("нет папки/")).toStdString();
     Form1->SpeedButton10->click();
     ASSERT_EQ(errors->messages.size(), 1);
     EXPECT_EQ(Kind(), Routines::DocumentKind::Cpp);

@@ -268,8 +268,8 @@ TEST_F(HtmlExportTest, FailedWriteShowsTheExportMessageOnceAndTheProgramGoesOn)
 TEST_F(HtmlExportTest, ReadOnlyFolderShowsTheExportMessageOnce)
 {
 #ifndef _WIN32
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
+    if (TestSupport::RerunAsOrdinaryUser())
+        return; // root writes into read-only folders
 #else
     GTEST_SKIP() << "Windows has no read-only folders: a folder's read-only attribute does not stop writing into it";
 #endif

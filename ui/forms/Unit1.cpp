@@ -1,5 +1,7 @@
 #include "ui/forms/Unit1.h"
 
+#include "base/Errors.h"
+#include "core/ConfigFolder.h"
 #include "core/GccIni.h"
 #include "core/KeywordFile.h"
 #include "core/PathRules.h"
@@ -11,6 +13,7 @@
 #include "ui/editor/HtmlExporter.h"
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/MenuIconStyle.h"
+#include "ui/widgets/PerUserFolder.h"
 #include "ui/widgets/Placing.h"
 #include "ui/editor/SynCompletion.h"
 #include "ui/widgets/TextConversion.h"
@@ -449,6 +452,7 @@ void TForm1::FormCreate()
     } catch (...) {
     }
 
+    UseConfigFolder();
     const std::string keywordPath = Routines::KeywordFilePath(state_);
     if (Platform::FileExists(keywordPath)) {
         QStringList items;
@@ -462,6 +466,26 @@ void TForm1::FormCreate()
     PlaceVersionLabel();
 
     Routines::ReadGccIni(state_);
+}
+
+// gcc.ini, key_ccpp.ini and first.cpp stay beside the program while its
+// folder can be written; otherwise they go to the per-user folder, and the
+// pupil is told once, in the status bar, where they are.
+void TForm1::UseConfigFolder()
+{
+    state_.ConfigDir = state_.ExeDir;
+    try {
+        const Routines::ConfigFolderChoice choice =
+            Routines::ChooseConfigFolder(state_.ExeDir, Ui::ToUtf8(Ui::PerUserFolderPath()));
+        state_.ConfigDir = choice.folder;
+        if (choice.created)
+            StatusBar1->showMessage(Ui::ToQString(Routines::PerUserFolderNote(choice.folder)));
+        if (choice.perUser)
+            Routines::SeedConfigFolder(choice.folder, Routines::DefaultsFolders(state_));
+    } catch (const Routines::ZevraError& failure) {
+        const bool noFolder = state_.ConfigDir == state_.ExeDir;
+        StatusBar1->showMessage(Ui::ToQString(noFolder ? Routines::NoConfigFolderNote(failure.what()) : failure.what()));
+    }
 }
 
 Routines::DocumentKind TForm1::CurrentKind() const

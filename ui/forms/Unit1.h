@@ -230,6 +230,7 @@ private:
     // cancels or will not replace another existing file.
     std::string AskSaveName();
     void ConnectSessionEnd();
+    void UseConfigFolder();
 
     Routines::ProgramState& state_;
     QString exePath_;

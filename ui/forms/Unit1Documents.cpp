@@ -167,9 +167,9 @@ void TForm1::SpeedButton10Click()
     const std::string samplePath = Routines::SamplePath(state_);
     const bool create = !Platform::FileExists(samplePath);
     if (create)
-        Platform::ChangeCurrentDirectory(state_.ExeDir);
+        Platform::ChangeCurrentDirectory(state_.ConfigDir);
     state_.FilePath = samplePath;
-    state_.FileDir = state_.ExeDir;
+    state_.FileDir = state_.ConfigDir;
     if (create)
         Routines::WriteSample(state_); // created once; later uses load what the pupil saved
     // Read before the editor is cleared, so that a failed read loses nothing.
