@@ -7,6 +7,7 @@
 #include "platform/ConsoleProcess.h"
 
 #include "base/ShellWords.h"
+#include "platform/TerminalSettings.h"
 #include "platform/StartFailure.h"
 
 #include <cerrno>
@@ -139,18 +140,35 @@ FoundTerminal FindTerminal()
 std::vector<std::string> TerminalArguments(const FoundTerminal& terminal, std::vector<std::string> command)
 {
     std::vector<std::string> arguments{terminal.path};
+    if (IsXterm(terminal.path))
+        arguments.insert(arguments.end(), XtermOptions().begin(), XtermOptions().end());
     if (*terminal.runOption)
         arguments.emplace_back(terminal.runOption);
     arguments.insert(arguments.end(), command.begin(), command.end());
     return arguments;
 }
 
-pid_t Spawn(const std::vector<std::string>& arguments, bool ownSession)
+// The editor's environment; for a terminal with a UTF-8 character type.
+std::vector<std::string> ChildEnvironment(bool terminal)
+{
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry)
+        environment.emplace_back(*entry);
+    return terminal ? WithUtf8CharacterType(environment) : environment;
+}
+
+// A terminal (inTerminal) gets a session of its own and a UTF-8 character type.
+pid_t Spawn(const std::vector<std::string>& arguments, bool inTerminal)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    const std::vector<std::string> environment = ChildEnvironment(inTerminal);
+    std::vector<char*> envp;
+    for (const std::string& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
 
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -160,7 +178,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, bool ownSession)
     sigfillset(&all);
     short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
 #ifdef POSIX_SPAWN_SETSID
-    if (ownSession)
+    if (inTerminal)
         flags |= POSIX_SPAWN_SETSID;
 #endif
     posix_spawnattr_setflags(&attributes, flags);
@@ -168,7 +186,7 @@ pid_t Spawn(const std::vector<std::string>& arguments, bool ownSession)
     posix_spawnattr_setsigdefault(&attributes, &all);
 
     pid_t pid = -1;
-    const int error = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+    const int error = ::posix_spawn(&pid, argv[0], nullptr, &attributes, argv.data(), envp.data());
     posix_spawnattr_destroy(&attributes);
     if (error != 0)
         throw StartFailure(arguments.front(), ReasonOf(error), error);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing Zevra need,
-# only those that are missing, through sudo when not run as root.
+# only those that are missing, through sudo when not run as root (without
+# sudo it says how to install them as root with su).
 # Usage: scripts/install-deps.sh [run|test|windows]...
 set -euo pipefail
 
@@ -28,7 +29,13 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 as_root=()
-[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "sudo is not installed: install the missing packages as root with  su -c 'apt-get update && apt-get install -y --no-install-recommends ${missing[*]}'  and run this command again." >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
 echo "Installing: ${missing[*]}"
 "${as_root[@]}" apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -294,6 +294,40 @@ TEST_F(BuildConsoleProcessTest, TerminalThatReturnsAtOnceStillWaitsForTheCommand
     EXPECT_TRUE(fs::exists(root / "work dir" / "marker"));
 }
 
+// xterm, here behind x-terminal-emulator, gets a TrueType font with Cyrillic
+// and a larger window, and the terminal a UTF-8 character type when the
+// locale has none; the command still runs and is awaited.
+TEST_F(BuildConsoleProcessTest, XtermGetsAReadableFontAndAUtf8CharacterType)
+{
+    WriteScript(root / "bin" / "xterm",
+                "#!/bin/sh\nprintf '[%s]' \"$@\" > " + Q(root / "arguments") + "\necho \"$LC_CTYPE\" > " +
+                    Q(root / "ctype") + "\nwhile [ \"$1\" != -e ]; do shift; done\nshift\nexec \"$@\"\n");
+    fs::create_symlink(root / "bin" / "xterm", root / "bin" / "x-terminal-emulator");
+    std::vector<std::pair<std::string, std::string>> saved;
+    for (const char* name : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+        const char* value = std::getenv(name);
+        saved.emplace_back(name, value ? value : "");
+        ::unsetenv(name);
+    }
+    auto process = Process(true);
+    process->SetCommandLine("echo done > marker");
+    process->Start();
+    process->WaitForEnd();
+    EXPECT_EQ(std::getenv("LC_CTYPE"), nullptr); // the editor's own environment stays as it was
+    for (const auto& [name, value] : saved) {
+        if (!value.empty())
+            ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    EXPECT_TRUE(fs::exists(root / "work dir" / "marker"));
+    std::ifstream arguments(root / "arguments");
+    std::string text;
+    std::getline(arguments, text);
+    EXPECT_TRUE(text.starts_with("[-fa][DejaVu Sans Mono][-fs][12][-geometry][100x30][-e][/bin/sh][-c]")) << text;
+    std::ifstream ctype(root / "ctype");
+    std::getline(ctype, text);
+    EXPECT_EQ(text, "C.UTF-8");
+}
+
 TEST_F(BuildConsoleProcessTest, FailingTerminalEndsTheWait)
 {
     WriteScript(root / "bin" / "x-terminal-emulator", "#!/bin/sh\nexit 1\n");
