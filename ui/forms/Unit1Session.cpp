@@ -6,6 +6,7 @@
 #include "core/Recovery.h"
 #include "ui/editor/EditorText.h"
 #include "ui/widgets/ErrorGuard.h"
+#include "ui/widgets/PerUserFolder.h"
 #include "ui/widgets/TextConversion.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -14,7 +15,6 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QSessionManager>
-#include <QStandardPaths>
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
@@ -66,10 +66,7 @@ bool TForm1::EndOfSession(bool mayAsk)
 
 std::vector<std::string> TForm1::RecoveryFolders() const
 {
-    const QString home = state_.OsTag == "win" ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                                               : QDir::homePath();
-    const QString perUser = QDir::toNativeSeparators(home + QStringLiteral("/Zevra/"));
-    return {state_.ExeDir, Ui::ToUtf8(perUser)};
+    return {state_.ExeDir, Ui::ToUtf8(Ui::PerUserFolderPath())};
 }
 
 QString TForm1::TakeRecoveryReport(const std::vector<std::string>& folders)
