@@ -3,33 +3,13 @@
 // show a CP866 file: read it, convert it with iconv, colour it as C++.
 //   zevra_bare_window [FILE]
 
+#include "Cp866ByIconv.h"
+
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 #include <QFile>
-
-#include <iconv.h>
-
-#include <string>
-
-namespace {
-
-QByteArray Utf8FromCp866(const QByteArray& in)
-{
-    QByteArray out(in.size() * 3 + 16, '\0');
-    iconv_t cd = iconv_open("UTF-8", "CP866");
-    char* inPtr = const_cast<char*>(in.constData());
-    std::size_t inLeft = static_cast<std::size_t>(in.size());
-    char* outPtr = out.data();
-    std::size_t outLeft = static_cast<std::size_t>(out.size());
-    iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - static_cast<qsizetype>(outLeft));
-    return out;
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -42,7 +22,7 @@ int main(int argc, char* argv[])
     if (argc > 1) {
         QFile file(QString::fromLocal8Bit(argv[1]));
         if (file.open(QIODevice::ReadOnly))
-            editor.setText(QString::fromUtf8(Utf8FromCp866(file.readAll())));
+            editor.setText(QString::fromUtf8(Utf8FromCp866ByIconv(file.readAll())));
     }
     editor.showMaximized();
     return app.exec();

@@ -8,6 +8,7 @@
 // The bare window is a QScintilla editor with the C++ lexer and nothing of
 // Zevra's; both load the same CP866 file, Zevra through its own open.
 
+#include "Cp866ByIconv.h"
 #include "core/ProgramState.h"
 #include "ui/editor/HtmlExporter.h"
 #include "ui/forms/Unit1.h"
@@ -20,8 +21,6 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QTemporaryDir>
-
-#include <iconv.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,17 +77,7 @@ QString ReadCp866(const char* path)
 {
     QFile file(QString::fromLocal8Bit(path));
     file.open(QIODevice::ReadOnly);
-    const QByteArray in = file.readAll();
-    QByteArray out(in.size() * 3 + 16, '\0');
-    iconv_t cd = iconv_open("UTF-8", "CP866");
-    char* inPtr = const_cast<char*>(in.constData());
-    std::size_t inLeft = static_cast<std::size_t>(in.size());
-    char* outPtr = out.data();
-    std::size_t outLeft = static_cast<std::size_t>(out.size());
-    iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - static_cast<qsizetype>(outLeft));
-    return QString::fromUtf8(out);
+    return QString::fromUtf8(Utf8FromCp866ByIconv(file.readAll()));
 }
 
 int Typing(QsciScintilla* editor)

@@ -107,22 +107,21 @@ void WhenDialogShown(std::function<void(QDialog*)> action)
     timer->start();
 }
 
-void AnswerFileDialog(QFileDialog* dialog, const QString& path)
+void AnswerFileDialog(QFileDialog* expected, const QString& path)
 {
-    WhenDialogShown([dialog, path](QDialog* shown) {
-        ASSERT_EQ(shown, dialog);
-        if (path.isEmpty()) {
-            dialog->reject();
-            return;
+    WhenDialogShown([expected, path](QDialog* shown) {
+        EXPECT_EQ(shown, expected);
+        // Typed into the name field as a pupil would: a visible save dialog
+        // ignores selectFile while that field has the focus.
+        auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!path.isEmpty() && name != nullptr) {
+            name->setText(path);
+            shown->accept();
         }
-        // selectFile leaves a focused name field alone (a second showing),
-        // so the field is filled as a pupil would type it.
-        const QFileInfo file(path);
-        dialog->setDirectory(file.absolutePath());
-        dialog->selectFile(file.fileName());
-        if (auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
-            nameField->setText(file.fileName());
-        static_cast<QDialog*>(dialog)->accept();
+        if (shown->isVisible()) {
+            EXPECT_TRUE(path.isEmpty()) << "the dialog did not take " << path.toStdString();
+            shown->reject();
+        }
     });
 }
 

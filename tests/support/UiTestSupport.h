@@ -55,8 +55,9 @@ public:
 // lets the test go on; use before the call that shows the dialog.
 void WhenDialogShown(std::function<void(QDialog*)> action);
 
-// Answers a file dialog that will be shown: selects path and accepts, or
-// rejects when path is empty.
+// Answers the file dialog expected to be shown next: types path into its
+// name field and accepts, or cancels when path is empty; a dialog that
+// stays open is reported and closed, so a test never hangs.
 void AnswerFileDialog(QFileDialog* dialog, const QString& path);
 
 #ifndef _WIN32

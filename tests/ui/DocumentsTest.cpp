@@ -27,25 +27,7 @@ namespace {
 using TestSupport::ReadBytes;
 using TestSupport::WriteBytes;
 
-// Answers the next file dialog by typing path into its name field (a visible
-// save dialog ignores selectFile while that field has the focus), or cancels
-// when path is empty. A dialog that stays open is reported and closed, so a
-// test never hangs.
-void AnswerFileDialog(QFileDialog* expected, const QString& path)
-{
-    TestSupport::WhenDialogShown([expected, path](QDialog* shown) {
-        EXPECT_EQ(shown, expected);
-        auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!path.isEmpty() && name != nullptr) {
-            name->setText(path);
-            shown->accept();
-        }
-        if (shown->isVisible()) {
-            EXPECT_TRUE(path.isEmpty()) << "the dialog did not take " << path.toStdString();
-            shown->reject();
-        }
-    });
-}
+using TestSupport::AnswerFileDialog;
 
 std::string FixtureBytes(const char* name)
 {

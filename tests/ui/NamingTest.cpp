@@ -26,21 +26,7 @@ namespace {
 using Routines::DocumentKind;
 using TestSupport::ReadBytes;
 
-void AnswerFileDialog(QFileDialog* expected, const QString& path)
-{
-    TestSupport::WhenDialogShown([expected, path](QDialog* shown) {
-        EXPECT_EQ(shown, expected);
-        auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!path.isEmpty() && name != nullptr) {
-            name->setText(path);
-            shown->accept();
-        }
-        if (shown->isVisible()) {
-            EXPECT_TRUE(path.isEmpty()) << "the dialog did not take " << path.toStdString();
-            shown->reject();
-        }
-    });
-}
+using TestSupport::AnswerFileDialog;
 
 class RecordingProcess : public Platform::ConsoleProcess {
 public:

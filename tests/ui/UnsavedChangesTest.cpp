@@ -38,23 +38,7 @@ using TestSupport::ReadBytes;
 using TestSupport::WriteBytes;
 using Ui::Answer;
 
-// Types the name into the dialog's name field and accepts, or cancels when
-// path is empty; a dialog that stays open is reported and closed.
-void AnswerFileDialog(QFileDialog* expected, const QString& path)
-{
-    TestSupport::WhenDialogShown([expected, path](QDialog* shown) {
-        EXPECT_EQ(shown, expected);
-        auto* name = shown->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-        if (!path.isEmpty() && name != nullptr) {
-            name->setText(path);
-            shown->accept();
-        }
-        if (shown->isVisible()) {
-            EXPECT_TRUE(path.isEmpty()) << "the dialog did not take " << path.toStdString();
-            shown->reject();
-        }
-    });
-}
+using TestSupport::AnswerFileDialog;
 
 // "Привет" in CP866 and in CP1251, and the text the editor shows for each.
 const std::string kDocumentBytes = "\x8F\xE0\xA8\xA2\xA5\xE2\r\nint x;\r\n";
