@@ -24,6 +24,13 @@
 #include <QSplitter>
 #include <QStatusBar>
 
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace {
 
 using TestSupport::WindowsFixture;
@@ -161,9 +168,11 @@ TEST_F(MainWindowTest, ContextMenuHasItsItemsInOrder)
         EXPECT_TRUE(action->isSeparator() || !action->icon().isNull()) << action->objectName().toStdString();
 }
 
+// Every button of the toolbar and every item of both menus is triggered
+// once; the window hands the handler it would run to the test instead.
 TEST_F(MainWindowTest, EveryControlRunsTheHandlerOfItsCommand)
 {
-    using H = void (TForm1::*)();
+    using H = TForm1::Handler;
     const std::map<std::string, H> expected = {
         {"SpeedButton10", &TForm1::SpeedButton10Click}, {"MenuItem25", &TForm1::SpeedButton10Click},
         {"SpeedButton5", &TForm1::SpeedButton5Click},   {"MenuItem19", &TForm1::SpeedButton5Click},
@@ -198,14 +207,43 @@ TEST_F(MainWindowTest, EveryControlRunsTheHandlerOfItsCommand)
         {"MenuItem29", &TForm1::MenuItem29Click},       {"MenuItem30", &TForm1::MenuItem30Click},
         {"MenuItem12", &TForm1::MenuItem12Click},
     };
-    std::map<std::string, H> actual;
-    for (const TForm1::CommandRoute& route : TForm1::CommandRoutes())
-        EXPECT_TRUE(actual.emplace(route.control, route.handler).second) << route.control << " routed twice";
-    EXPECT_EQ(actual.size(), expected.size());
-    for (const auto& [control, handler] : expected) {
-        ASSERT_TRUE(actual.count(control)) << control << " runs nothing";
-        EXPECT_TRUE(actual[control] == handler) << control << " runs the wrong handler";
+
+    std::vector<H> ran;
+    Form1->SetCommandRunner([&ran](H handler) { ran.push_back(handler); });
+
+    std::vector<std::pair<std::string, std::function<void()>>> controls;
+    for (QAbstractButton* button : Form1->Panel1->findChildren<QAbstractButton*>())
+        controls.emplace_back(button->objectName().toStdString(), [button] { button->click(); });
+    QList<QAction*> items = Form1->PopupMenu1->actions();
+    for (QAction* menu : Form1->MainMenu1->actions())
+        items += menu->menu()->actions();
+    for (QAction* item : items)
+        if (!item->isSeparator())
+            controls.emplace_back(item->objectName().toStdString(), [item] { item->trigger(); });
+
+    std::set<std::string> seen;
+    for (const auto& [control, trigger] : controls) {
+        EXPECT_TRUE(seen.insert(control).second) << control << " stands twice";
+        ran.clear();
+        trigger();
+        const auto wanted = expected.find(control);
+        if (wanted == expected.end()) {
+            EXPECT_TRUE(ran.empty()) << control << " runs a command it should not";
+            continue;
+        }
+        ASSERT_EQ(ran.size(), 1u) << control << " runs " << ran.size() << " handlers";
+        EXPECT_TRUE(ran.front() == wanted->second) << control << " runs the wrong handler";
     }
+    for (const auto& [control, handler] : expected)
+        EXPECT_TRUE(seen.count(control)) << control << " is missing";
+
+    // With the runner gone the handlers run again.
+    Form1->SetCommandRunner({});
+    ran.clear();
+    const int points = Form1->EditorFontPoints();
+    Form1->Button2->click();
+    EXPECT_EQ(Form1->EditorFontPoints(), points + 1);
+    EXPECT_TRUE(ran.empty());
 }
 
 TEST_F(MainWindowTest, CutCopyAndDeleteWithoutSelectionLeaveTextAndClipboardAlone)

@@ -12,9 +12,7 @@
 #include "ui/widgets/ErrorGuard.h"
 #include "ui/editor/HtmlExporter.h"
 #include "ui/widgets/Icons.h"
-#include "ui/widgets/MenuIconStyle.h"
 #include "ui/widgets/PerUserFolder.h"
-#include "ui/widgets/Placing.h"
 #include "ui/editor/SynCompletion.h"
 #include "ui/widgets/TextConversion.h"
 #include "ui/forms/Unit1Export.h"
@@ -26,21 +24,15 @@
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
-#include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QClipboard>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <cstdint>
@@ -56,8 +48,6 @@ namespace {
 constexpr int kToolbarHeight = 51;
 constexpr int kSplitterWidth = 5;
 constexpr int kStatusBarHeight = 23;
-constexpr int kToolbarIconSize = 25;
-constexpr int kMenuIconSize = 20;
 
 } // namespace
 
@@ -98,59 +88,6 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::BuildToolbar()
-{
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFrameShape(QFrame::Box);
-    Panel1->setFrameShadow(QFrame::Plain);
-    Panel1->setLineWidth(1);
-    Panel1->setMinimumHeight(1);
-    Panel1->installEventFilter(this);
-
-    auto iconButton = [this](const char* name, int left, int top, const QString& hint, const QString& icon) {
-        auto* button = Ui::Place(new QToolButton(Panel1), name, left, top, 30, 30, hint);
-        button->setAutoRaise(true);
-        button->setIcon(Ui::ZevraIcon(icon));
-        button->setIconSize(QSize(kToolbarIconSize, kToolbarIconSize));
-        return button;
-    };
-    SpeedButton10 = iconButton("SpeedButton10", 0, 5, QStringLiteral("Шаблон программы"), QStringLiteral("sample"));
-    SpeedButton5 = iconButton("SpeedButton5", 32, 5, QStringLiteral("Шаблон программы"), QStringLiteral("new"));
-    SpeedButton6 = iconButton("SpeedButton6", 64, 5, QStringLiteral("Открыть"), QStringLiteral("open"));
-    SpeedButton4 = iconButton("SpeedButton4", 96, 4, QStringLiteral("Сохранить файл"), QStringLiteral("save"));
-    SpeedButton3 = iconButton("SpeedButton3", 128, 4, QStringLiteral("Сохранить как"), QStringLiteral("saveas"));
-    SpeedButton9 = iconButton("SpeedButton9", 168, 4, QStringLiteral("Настройка"), QStringLiteral("settings"));
-    SpeedButton1 = iconButton("SpeedButton1", 208, 3, QStringLiteral("Компилировать"), QStringLiteral("compile"));
-    SpeedButton8 = iconButton("SpeedButton8", 240, 5, QStringLiteral("Компилировать с помощью bat-файла"), QStringLiteral("compile_bat"));
-    SpeedButton2 = iconButton("SpeedButton2", 280, 5, QStringLiteral("Запустить"), QStringLiteral("run"));
-    SpeedButton11 = iconButton("SpeedButton11", 312, 4, QStringLiteral("Запустить"), QStringLiteral("run_bat"));
-
-    RadioButton1 = Ui::Place(new QRadioButton(QStringLiteral("С"), Panel1), "RadioButton1", 352, 3, 28, 19, QStringLiteral("Файл СИ"));
-    RadioButton2 = Ui::Place(new QRadioButton(QStringLiteral("С++"), Panel1), "RadioButton2", 352, 20, 44, 19, QStringLiteral("Файл С++"));
-    RadioButton3 = Ui::Place(new QRadioButton(QStringLiteral(".h"), Panel1), "RadioButton3", 400, 3, 30, 19, QStringLiteral("Заголовочный файл"));
-    RadioButton2->setChecked(true);
-
-    CheckBox1 = Ui::Place(new QCheckBox(QStringLiteral("Очистить"), Panel1), "CheckBox1", 440, 3, 72, 19, QStringLiteral("Очистить от отладочной информации"));
-    CheckBox1->setChecked(true);
-    CheckBox2 = Ui::Place(new QCheckBox(QStringLiteral("Сжать"), Panel1), "CheckBox2", 440, 20, 54, 19, QStringLiteral("Сжать программу архиватором upx"));
-
-    Button2 = Ui::Place(new QPushButton(QStringLiteral("F+"), Panel1), "Button2", 528, 4, 30, 30, QStringLiteral("Увеличить шрифт"));
-    Button3 = Ui::Place(new QPushButton(QStringLiteral("F-"), Panel1), "Button3", 560, 4, 30, 30, QStringLiteral("Уменьшить шрифр"));
-    Button4 = Ui::Place(new QPushButton(QStringLiteral("Из CP866 в UTF8"), Panel1), "Button4", 632, 5, 136, 32, QStringLiteral("Из кодировки CP866 в кодировку UTF8"));
-    Button1 = Ui::Place(new QPushButton(QStringLiteral("Из CP1251 в UTF8"), Panel1), "Button1", 776, 5, 128, 33, QStringLiteral("Из кодировки CP1251 в кодировку UTF8"));
-    SpeedButton7 = iconButton("SpeedButton7", 912, 8, QStringLiteral("Компилировать и запустить"), QStringLiteral("compile_run"));
-    for (QWidget* hidden : {static_cast<QWidget*>(Button4), static_cast<QWidget*>(Button1), static_cast<QWidget*>(SpeedButton7)})
-        hidden->setVisible(false);
-    for (QWidget* control : Panel1->findChildren<QWidget*>())
-        control->setFocusPolicy(Qt::NoFocus); // the toolbar never takes the focus from the editor
-
-    Label1 = new QLabel(QStringLiteral("Label1"), Panel1);
-    Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setAlignment(Qt::AlignCenter);
-    PlaceVersionLabel();
-}
 
 void TForm1::PlaceVersionLabel()
 {
@@ -194,120 +131,6 @@ void TForm1::BuildEditorPanel()
     layout->addWidget(StatusBar1, 0);
 }
 
-QAction* TForm1::AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& icon)
-{
-    auto* action = new QAction(Ui::ZevraIcon(icon), caption, this);
-    action->setObjectName(QString::fromLatin1(name));
-    action->setIconVisibleInMenu(true);
-    Ui::SetMenuIconSize(menu, kMenuIconSize);
-    menu->addAction(action);
-    menuItems_[action->objectName()] = action;
-    return action;
-}
-
-QAction* TForm1::MenuItem(const QString& name) const
-{
-    const auto found = menuItems_.find(name);
-    return found == menuItems_.end() ? nullptr : found->second;
-}
-
-void TForm1::BuildMainMenu()
-{
-    MainMenu1 = menuBar();
-    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
-
-    QMenu* file = MainMenu1->addMenu(QStringLiteral("Файл"));
-    AddMenuItem(file, "MenuItem25", QStringLiteral("first.cpp"), QStringLiteral("sample"));
-    file->addSeparator();
-    AddMenuItem(file, "MenuItem19", QStringLiteral("Создать"), QStringLiteral("new"));
-    AddMenuItem(file, "MenuItem20", QStringLiteral("Открыть"), QStringLiteral("open"));
-    AddMenuItem(file, "MenuItem21", QStringLiteral("Сохранить"), QStringLiteral("save"));
-    AddMenuItem(file, "MenuItem22", QStringLiteral("Сохранить Как"), QStringLiteral("saveas"));
-    file->addSeparator();
-    AddMenuItem(file, "MenuItem23", QStringLiteral("Выход"), QStringLiteral("exit"));
-
-    QMenu* edit = MainMenu1->addMenu(QStringLiteral("Правка"));
-    AddMenuItem(edit, "MenuItem32", QStringLiteral("Отменить"), QStringLiteral("undo"));
-    AddMenuItem(edit, "MenuItem33", QStringLiteral("Повторить"), QStringLiteral("redo"));
-    edit->addSeparator();
-    AddMenuItem(edit, "MenuItem34", QStringLiteral("Вырезать"), QStringLiteral("cut"));
-    AddMenuItem(edit, "MenuItem35", QStringLiteral("Копировать"), QStringLiteral("copy"));
-    AddMenuItem(edit, "MenuItem36", QStringLiteral("Вставить"), QStringLiteral("paste"));
-    AddMenuItem(edit, "MenuItem38", QStringLiteral("Удалить"), QStringLiteral("delete"));
-    edit->addSeparator();
-    AddMenuItem(edit, "MenuItem37", QStringLiteral("Выделить Все"), QStringLiteral("selectall"));
-
-    QMenu* insert = MainMenu1->addMenu(QStringLiteral("Вставить"));
-    const QString snippet = QStringLiteral("snippet");
-    AddMenuItem(insert, "MenuItem44", QStringLiteral("#include <iostream>"), snippet);
-    AddMenuItem(insert, "MenuItem47", QStringLiteral("#include <stdio.h>"), snippet);
-    insert->addSeparator();
-    AddMenuItem(insert, "MenuItem45", QStringLiteral("using namespace std;"), snippet);
-    insert->addSeparator();
-    AddMenuItem(insert, "MenuItem46", QStringLiteral("Main()"), snippet);
-    insert->addSeparator();
-    AddMenuItem(insert, "MenuItem48", QStringLiteral("IF"), snippet);
-    AddMenuItem(insert, "MenuItem49", QStringLiteral("IF ELSE"), snippet);
-    insert->addSeparator();
-    AddMenuItem(insert, "MenuItem50", QStringLiteral("FOR"), snippet);
-    AddMenuItem(insert, "MenuItem51", QStringLiteral("WHILE"), snippet);
-    AddMenuItem(insert, "MenuItem52", QStringLiteral("DO WHILE"), snippet);
-    insert->addSeparator();
-    AddMenuItem(insert, "MenuItem53", QStringLiteral("Одномерный массив"), snippet);
-
-    QMenu* run = MainMenu1->addMenu(QStringLiteral("Запуск"));
-    AddMenuItem(run, "MenuItem39", QStringLiteral("Компилировать"), QStringLiteral("compile"));
-    AddMenuItem(run, "MenuItem40", QStringLiteral("Компилировать с помощью bat-файла"), QStringLiteral("compile_bat"));
-    run->addSeparator();
-    AddMenuItem(run, "MenuItem41", QStringLiteral("Запустить"), QStringLiteral("run"));
-    AddMenuItem(run, "MenuItem57", QStringLiteral("Запустить с помощью bat-файла"), QStringLiteral("run_bat"));
-
-    QMenu* service = MainMenu1->addMenu(QStringLiteral("Сервис"));
-    AddMenuItem(service, "MenuItem24", QStringLiteral("Настройки"), QStringLiteral("settings"));
-    AddMenuItem(service, "MenuItem54", QStringLiteral("Список ключевый слов"), QStringLiteral("keywords"));
-    service->addSeparator();
-    AddMenuItem(service, "MenuItem26", QStringLiteral("Увеличить шрифт"), QStringLiteral("font_bigger"))
-        ->setShortcut(QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus));
-    AddMenuItem(service, "MenuItem27", QStringLiteral("Уменьшить шрифт"), QStringLiteral("font_smaller"))
-        ->setShortcut(QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus));
-    service->addSeparator();
-    AddMenuItem(service, "MenuItem31", QStringLiteral("Экспорт в HTML"), QStringLiteral("export_html"));
-    service->addSeparator();
-    AddMenuItem(service, "MenuItem42", QStringLiteral("Изменить кодировку из CP866 в UTF8"), QStringLiteral("codepage"));
-    AddMenuItem(service, "MenuItem43", QStringLiteral("Изменить кодировку из CP1251 в UTF8 "), QStringLiteral("codepage"));
-
-    QMenu* help = MainMenu1->addMenu(QStringLiteral("Справка"));
-    AddMenuItem(help, "MenuItem29", QStringLiteral("О программе Zevra"), QStringLiteral("about"));
-    AddMenuItem(help, "MenuItem30", QStringLiteral("Автор"), QStringLiteral("author"));
-}
-
-void TForm1::BuildPopupMenu()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    AddMenuItem(PopupMenu1, "MenuItem3", QStringLiteral("Вырезать"), QStringLiteral("cut"));
-    AddMenuItem(PopupMenu1, "MenuItem4", QStringLiteral("Копировать"), QStringLiteral("copy"));
-    AddMenuItem(PopupMenu1, "MenuItem5", QStringLiteral("Вставить"), QStringLiteral("paste"));
-    AddMenuItem(PopupMenu1, "MenuItem28", QStringLiteral("Удалить"), QStringLiteral("delete"));
-    PopupMenu1->addSeparator();
-    AddMenuItem(PopupMenu1, "MenuItem6", QStringLiteral("Выделить Всё"), QStringLiteral("selectall"));
-    PopupMenu1->addSeparator();
-    AddMenuItem(PopupMenu1, "MenuItem55", QStringLiteral("Компилировать"), QStringLiteral("compile"));
-    AddMenuItem(PopupMenu1, "MenuItem9", QStringLiteral("Компилировать с помощью bat-файла"), QStringLiteral("compile_bat"));
-    PopupMenu1->addSeparator();
-    AddMenuItem(PopupMenu1, "MenuItem11", QStringLiteral("Запустить"), QStringLiteral("run"));
-    AddMenuItem(PopupMenu1, "MenuItem56", QStringLiteral("Запустить с помощью bat-файла"), QStringLiteral("run_bat"));
-    PopupMenu1->addSeparator();
-    AddMenuItem(PopupMenu1, "MenuItem1", QStringLiteral("Отменить"), QStringLiteral("undo"));
-    AddMenuItem(PopupMenu1, "MenuItem2", QStringLiteral("Повторить"), QStringLiteral("redo"));
-    PopupMenu1->addSeparator();
-    AddMenuItem(PopupMenu1, "MenuItem12", QStringLiteral("Остановить программу при закрытии"), QStringLiteral("stop_close"));
-
-    SynEdit1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(SynEdit1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { PopupMenu1->popup(SynEdit1->mapToGlobal(at)); });
-}
-
 void TForm1::BuildDialogs()
 {
     // Qt's own dialogs, so that tests can answer them through their objects.
@@ -333,97 +156,6 @@ void TForm1::BuildDialogs()
         Ui::ConfigureHtmlSaveDialog(html, SynExporterHTML1->DefaultFilter);
         return html;
     });
-}
-
-const std::vector<TForm1::CommandRoute>& TForm1::CommandRoutes()
-{
-    static const std::vector<CommandRoute> routes = {
-        // Toolbar
-        {"SpeedButton10", &TForm1::SpeedButton10Click},
-        {"SpeedButton5", &TForm1::SpeedButton5Click},
-        {"SpeedButton6", &TForm1::SpeedButton6Click},
-        {"SpeedButton4", &TForm1::SpeedButton4Click},
-        {"SpeedButton3", &TForm1::SpeedButton3Click},
-        {"SpeedButton9", &TForm1::SpeedButton9Click},
-        {"SpeedButton1", &TForm1::SpeedButton1Click},
-        {"SpeedButton8", &TForm1::SpeedButton8Click},
-        {"SpeedButton2", &TForm1::SpeedButton2Click},
-        {"SpeedButton11", &TForm1::SpeedButton11Click},
-        {"SpeedButton7", &TForm1::SpeedButton7Click},
-        {"Button2", &TForm1::Button2Click},
-        {"Button3", &TForm1::Button3Click},
-        {"Button4", &TForm1::Button4Click},
-        {"Button1", &TForm1::Button1Click},
-        // Файл
-        {"MenuItem25", &TForm1::SpeedButton10Click},
-        {"MenuItem19", &TForm1::SpeedButton5Click},
-        {"MenuItem20", &TForm1::SpeedButton6Click},
-        {"MenuItem21", &TForm1::SpeedButton4Click},
-        {"MenuItem22", &TForm1::SpeedButton3Click},
-        {"MenuItem23", &TForm1::MenuItem23Click},
-        // Правка
-        {"MenuItem32", &TForm1::MenuItem1Click},
-        {"MenuItem33", &TForm1::MenuItem2Click},
-        {"MenuItem34", &TForm1::MenuItem3Click},
-        {"MenuItem35", &TForm1::MenuItem4Click},
-        {"MenuItem36", &TForm1::MenuItem5Click},
-        {"MenuItem38", &TForm1::MenuItem28Click},
-        {"MenuItem37", &TForm1::MenuItem6Click},
-        // Вставить
-        {"MenuItem44", &TForm1::MenuItem44Click},
-        {"MenuItem47", &TForm1::MenuItem47Click},
-        {"MenuItem45", &TForm1::MenuItem45Click},
-        {"MenuItem46", &TForm1::MenuItem46Click},
-        {"MenuItem48", &TForm1::MenuItem48Click},
-        {"MenuItem49", &TForm1::MenuItem49Click},
-        {"MenuItem50", &TForm1::MenuItem50Click},
-        {"MenuItem51", &TForm1::MenuItem51Click},
-        {"MenuItem52", &TForm1::MenuItem52Click},
-        {"MenuItem53", &TForm1::MenuItem53Click},
-        // Запуск
-        {"MenuItem39", &TForm1::SpeedButton1Click},
-        {"MenuItem40", &TForm1::SpeedButton8Click},
-        {"MenuItem41", &TForm1::SpeedButton2Click},
-        {"MenuItem57", &TForm1::SpeedButton11Click},
-        // Сервис
-        {"MenuItem24", &TForm1::SpeedButton9Click},
-        {"MenuItem54", &TForm1::MenuItem54Click},
-        {"MenuItem26", &TForm1::Button2Click},
-        {"MenuItem27", &TForm1::Button3Click},
-        {"MenuItem31", &TForm1::MenuItem31Click},
-        {"MenuItem42", &TForm1::Button4Click},
-        {"MenuItem43", &TForm1::Button1Click},
-        // Справка
-        {"MenuItem29", &TForm1::MenuItem29Click},
-        {"MenuItem30", &TForm1::MenuItem30Click},
-        // The editor's context menu
-        {"MenuItem3", &TForm1::MenuItem3Click},
-        {"MenuItem4", &TForm1::MenuItem4Click},
-        {"MenuItem5", &TForm1::MenuItem5Click},
-        {"MenuItem28", &TForm1::MenuItem28Click},
-        {"MenuItem6", &TForm1::MenuItem6Click},
-        {"MenuItem55", &TForm1::SpeedButton1Click},
-        {"MenuItem9", &TForm1::SpeedButton8Click},
-        {"MenuItem11", &TForm1::SpeedButton2Click},
-        {"MenuItem56", &TForm1::SpeedButton11Click},
-        {"MenuItem1", &TForm1::MenuItem1Click},
-        {"MenuItem2", &TForm1::MenuItem2Click},
-        {"MenuItem12", &TForm1::MenuItem12Click},
-    };
-    return routes;
-}
-
-void TForm1::ConnectHandlers()
-{
-    for (const CommandRoute& route : CommandRoutes()) {
-        const auto handler = route.handler;
-        const auto run = [this, handler] { (this->*handler)(); };
-        const QString name = QString::fromLatin1(route.control);
-        if (QAction* action = MenuItem(name))
-            Ui::ConnectGuarded(action, &QAction::triggered, this, run);
-        else
-            Ui::ConnectGuarded(Panel1->findChild<QAbstractButton*>(name), &QAbstractButton::clicked, this, run);
-    }
 }
 
 // ---------------------------------------------------------------------------

@@ -43,6 +43,7 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -168,12 +169,18 @@ public:
     // The menu action with the given name ("MenuItem25"), or null.
     QAction* MenuItem(const QString& name) const;
 
-    // Which handler every toolbar control and menu item runs.
+    // Which handler every toolbar control and menu item runs, as the tables
+    // of Unit1Commands.cpp give it.
+    using Handler = void (TForm1::*)();
     struct CommandRoute {
         const char* control; // objectName of the button or menu action
-        void (TForm1::*handler)();
+        Handler handler;
     };
     static const std::vector<CommandRoute>& CommandRoutes();
+
+    // Tests: every command control then hands its handler to runner instead
+    // of running it; an empty runner restores the handlers.
+    void SetCommandRunner(std::function<void(Handler)> runner);
 
     // Components.
     QFrame* Panel1 = nullptr;
@@ -225,6 +232,7 @@ private:
     void BuildDialogs();
     QAction* AddMenuItem(QMenu* menu, const char* name, const QString& caption, const QString& icon);
     void ConnectHandlers();
+    void RunCommand(Handler handler);
     void PlaceVersionLabel();
     // The name for a new file from SaveDialog1, or empty when the pupil
     // cancels or will not replace another existing file.
@@ -240,6 +248,7 @@ private:
     // The pupil answered about the text at the end of the session; the close
     // that follows does not ask again unless the text changed since.
     bool sessionAnswered_ = false;
+    std::function<void(Handler)> commandRunner_;
 };
 
 // The window values, set by CreateApplicationWindows in the creation order.
