@@ -6,6 +6,7 @@
 
 #include "core/Templates.h"
 #include "ui/editor/ChangeBar.h"
+#include "ui/editor/EditorSend.h"
 #include "ui/editor/EditorText.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -436,8 +437,8 @@ TEST_F(DocumentsTest, LoadedTextHasNoUndoAndNoChangedLines)
         EXPECT_FALSE(Ui::IsLineModified(editor, line)) << line;
         EXPECT_FALSE(Ui::IsLineSaved(editor, line)) << line;
     }
-    editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0UL);
-    editor->SendScintilla(QsciScintilla::SCI_ADDTEXT, 1UL, "x");
+    Ui::Send(editor, QsciScintilla::SCI_GOTOPOS, 0);
+    Ui::Send(editor, QsciScintilla::SCI_ADDTEXT, 1, "x");
     EXPECT_TRUE(editor->isUndoAvailable());
     EXPECT_TRUE(Ui::IsLineModified(editor, 0));
 }
