@@ -109,6 +109,7 @@ void WriteCompileRunBat(BuildContext& context, DocumentKind kind)
 {
     const PreparedNames names = PrepareBuild(context, kind, {});
     const ProgramState& state = context.state;
+    RemoveOldProgram(state, names);
     CompileRunRows rows;
     rows.kind = kind;
     rows.toolBinDir = state.ToolBinDir;

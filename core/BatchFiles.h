@@ -36,6 +36,8 @@ std::string BatchFileBytes(const std::vector<std::string>& rows, CommandSyntax s
 
 // PrepareBuild (with the save), then the file CompileRunBatName / RunBatName
 // in the document's folder. kind C: the gcc or C variant, C++: the g++ one.
+// WriteCompileRunBat first removes the old program (RemoveOldProgram), so the
+// script never runs an older build after a failed compile.
 void WriteCompileRunBat(BuildContext& context, DocumentKind kind);
 void WriteRunBat(BuildContext& context, DocumentKind kind);
 

@@ -6,21 +6,70 @@
 #include "core/PathRules.h"
 #include "platform/FileSystem.h"
 
+#include <cctype>
+#include <optional>
+
 namespace Routines {
 namespace {
 
-void Compile(BuildContext& context, DocumentKind kind)
+bool SameFileName(const ProgramState& state, const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    if (state.OsTag != "win")
+        return a == b;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+            return false;
+    }
+    return true;
+}
+
+// The compiler's start failed: say which program was tried and where its
+// folder came from.
+[[noreturn]] void CompilerNotFound(const ProgramState& state, DocumentKind kind, const std::exception& failure)
+{
+    const std::string tool = state.ToolBinDir + (kind == DocumentKind::C ? "gcc" : "g++");
+    const bool exists = !state.ToolBinDir.empty() &&
+                        (Platform::FileExists(tool) || (state.OsTag == "win" && Platform::FileExists(tool + ".exe")));
+    throw BuildProblem(CompilerNotFoundText(state, state.OsTag == "win" && !state.ToolBinDir.empty() ? tool + ".exe" : tool,
+                                            exists, failure.what()));
+}
+
+BuildReport Compile(BuildContext& context, DocumentKind kind)
 {
     const PreparedNames names = PrepareBuild(context, kind, {});
     const CommandSyntax syntax = ProcessSyntax(context.state);
     const std::string& toolBinDir = context.state.ToolBinDir;
 
     const std::string compileLine = CompileLine(toolBinDir, kind, names.SourceName, names.BaseName, syntax);
+    RemoveOldProgram(context.state, names);
     if (context.showStatus)
         context.showStatus(compileLine);
     context.process.SetCommandLine(compileLine);
-    context.process.Start();
+    try {
+        context.process.Start();
+    } catch (const BuildProblem&) {
+        throw;
+    } catch (const ZevraError& failure) {
+        CompilerNotFound(context.state, kind, failure);
+    }
     context.process.WaitForEnd();
+
+    const std::optional<int> status = context.process.ExitStatus();
+    if (status && *status != 0) {
+        // The console has closed with the compiler's messages: run the same
+        // line again without a window to read them.
+        Platform::CapturedRunResult run;
+        if (context.runCaptured) {
+            try {
+                run = context.runCaptured(compileLine);
+            } catch (const ZevraError& failure) {
+                run.output = failure.what();
+            }
+        }
+        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs);
+    }
 
     if (context.stripChecked) {
         context.process.WaitForEnd();
@@ -32,6 +81,7 @@ void Compile(BuildContext& context, DocumentKind kind)
         context.process.SetCommandLine(CompressLine(std::string(), names.BaseName, syntax));
         context.process.Start();
     }
+    return {};
 }
 
 } // namespace
@@ -56,17 +106,31 @@ PreparedNames PrepareBuild(BuildContext& context, DocumentKind kind, PrepareStep
     return names;
 }
 
-void CompileC(BuildContext& context)
+void RemoveOldProgram(const ProgramState& state, const PreparedNames& names)
 {
-    Compile(context, DocumentKind::C);
+    const std::string exeName = ExeName(names.BaseName);
+    if (SameFileName(state, exeName, names.SourceName))
+        return; // "prog.exe" opened as C++: the program's name is the document's
+    switch (Platform::RemoveFileIfPresent(exeName)) {
+    case Platform::RemoveOutcome::InUse: throw BuildProblem(ProgramStillRunningText(exeName));
+    case Platform::RemoveOutcome::Denied: throw BuildProblem(FolderNotWritableText(Platform::CurrentDirectory(), exeName));
+    case Platform::RemoveOutcome::Removed:
+    case Platform::RemoveOutcome::Absent:
+    case Platform::RemoveOutcome::NotAFile: break;
+    }
 }
 
-void CompileCpp(BuildContext& context)
+BuildReport CompileC(BuildContext& context)
 {
-    Compile(context, DocumentKind::Cpp);
+    return Compile(context, DocumentKind::C);
 }
 
-void RunProgram(BuildContext& context, DocumentKind kind)
+BuildReport CompileCpp(BuildContext& context)
+{
+    return Compile(context, DocumentKind::Cpp);
+}
+
+void RunProgram(BuildContext& context, DocumentKind kind, bool lastCompileFailed)
 {
     const PreparedNames names = PrepareBuild(context, kind, {.save = false, .toolBinDir = false});
     if (kind == DocumentKind::Header)
@@ -75,7 +139,26 @@ void RunProgram(BuildContext& context, DocumentKind kind)
     if (context.showStatus)
         context.showStatus(exeName);
     context.process.SetCommandLine(RunLine(names.BaseName, ProcessSyntax(context.state)));
-    context.process.Start();
+    if (context.process.LacksTerminal()) {
+        if (!Platform::FileExists(exeName))
+            throw BuildProblem(ProgramMissingText(exeName, lastCompileFailed));
+        throw BuildProblem(NoTerminalText());
+    }
+    try {
+        context.process.Start();
+    } catch (const ZevraError&) {
+        if (!Platform::FileExists(exeName))
+            throw BuildProblem(ProgramMissingText(exeName, lastCompileFailed));
+        throw;
+    }
+}
+
+void StartBatchFile(Platform::ConsoleProcess& process, const ProgramState& state, const std::string& batchName)
+{
+    process.SetCommandLine(BatchStartLine(batchName, ScriptSyntax(state)));
+    if (process.LacksTerminal())
+        throw BuildProblem(NoTerminalText());
+    process.Start();
 }
 
 } // namespace Routines

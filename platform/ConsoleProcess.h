@@ -5,6 +5,7 @@
 // the environment.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -24,6 +25,17 @@ public:
     // Blocks until the latest process has ended; returns at once when it
     // already has or when nothing was started.
     virtual void WaitForEnd() = 0;
+
+    // The exit status of the latest process once a wait has seen it end: its
+    // exit code (on Linux the status of the command run inside the terminal,
+    // not of the terminal; 128 + n when signal n ended it). Empty while it
+    // is unknown: nothing awaited yet, or the terminal closed before the
+    // command could report.
+    virtual std::optional<int> ExitStatus() const { return std::nullopt; }
+
+    // True when programs are to get a window of their own but none can be
+    // opened: on Linux a display without any terminal program on PATH.
+    virtual bool LacksTerminal() const { return false; }
 };
 
 struct ConsoleOptions {

@@ -2,13 +2,13 @@
 // inside a terminal emulator found on PATH. Many terminals hand the command
 // to a server and return at once, so the end of the command itself is
 // watched: the shell in the terminal holds a FIFO open while the command
-// runs, and the FIFO reports the hang-up when the shell ends. Without a
-// display or a terminal the line runs without a window as a direct child.
+// runs, writes the command's exit status into it, and the FIFO reports the
+// hang-up when the shell ends. Without a display or a terminal the line runs
+// without a window as a direct child.
 #include "platform/ConsoleProcess.h"
 
-#include "base/ShellWords.h"
+#include "platform/ProgramSearchPosix.h"
 #include "platform/TerminalSettings.h"
-#include "platform/StartFailure.h"
 
 #include <cerrno>
 #include <csignal>
@@ -22,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <optional>
 #include <vector>
 
 extern char** environ;
@@ -36,9 +37,11 @@ constexpr int kTerminalStartGraceMs = 5000;
 // Once it holds the FIFO open it removes it with its folder, so nothing is
 // left behind even when the editor is killed. The command gets no copy of
 // the FIFO, so a program it leaves running in the background does not hold
-// the wait.
+// the wait. When the command has ended, its exit status goes into the FIFO
+// as a decimal line.
 constexpr const char* kTerminalShell =
-    "[ -p \"$1\" ] && exec 9<>\"$1\" && rm -f \"$1\" && rmdir \"${1%/*}\" 2>/dev/null; /bin/sh -c \"$2\" 9>&-";
+    "[ -p \"$1\" ] && exec 9<>\"$1\" && rm -f \"$1\" && rmdir \"${1%/*}\" 2>/dev/null; /bin/sh -c \"$2\" 9>&-; "
+    "zevra_status=$?; { echo \"$zevra_status\" >&9; } 2>/dev/null";
 
 struct Terminal {
     const char* name;
@@ -52,75 +55,6 @@ constexpr Terminal kTerminals[] = {
     {"lxterminal", "-e"},          {"terminator", "-x"},     {"alacritty", "-e"},
     {"xterm", "-e"},               {"urxvt", "-e"},
 };
-
-bool IsExecutableFile(const std::string& path)
-{
-    struct stat info {};
-    return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
-}
-
-std::string JoinPath(const std::string& folder, const std::string& name)
-{
-    if (folder.empty() || folder.back() == '/')
-        return folder + name;
-    return folder + "/" + name;
-}
-
-// The full path of a bare name found on PATH, or empty.
-std::string SearchPath(const std::string& name)
-{
-    const char* path = std::getenv("PATH");
-    std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
-    std::string::size_type start = 0;
-    while (start <= list.size()) {
-        auto stop = list.find(':', start);
-        if (stop == std::string::npos)
-            stop = list.size();
-        const std::string folder = list.substr(start, stop - start);
-        const std::string candidate = JoinPath(folder.empty() ? "." : folder, name);
-        if (IsExecutableFile(candidate))
-            return candidate;
-        start = stop + 1;
-    }
-    return {};
-}
-
-StartFailureReason ReasonOf(int error)
-{
-    switch (error) {
-    case ENOENT: return StartFailureReason::NotFound;
-    case EACCES:
-    case EPERM: return StartFailureReason::NoPermission;
-    case ENOEXEC: return StartFailureReason::NotAProgram;
-    case ENOMEM: return StartFailureReason::NoMemory;
-    case EAGAIN: return StartFailureReason::NoResources;
-    default: return StartFailureReason::SystemError;
-    }
-}
-
-// Checks that the line's program exists, as starting it directly would, and
-// names a bare program of the program folder by its full path, so that the
-// folder is searched before PATH.
-std::string ResolvedLine(const std::string& commandLine, const std::string& programFolder)
-{
-    const Routines::ShellWord word = Routines::FirstShellWord(commandLine);
-    if (word.text.empty())
-        throw EmptyCommandLineFailure();
-    if (word.text.find('/') != std::string::npos) {
-        if (!IsExecutableFile(word.text))
-            throw StartFailure(word.text, ::access(word.text.c_str(), F_OK) == 0 ? StartFailureReason::NoPermission
-                                                                                 : StartFailureReason::NotFound);
-        return commandLine;
-    }
-    if (!programFolder.empty()) {
-        const std::string local = JoinPath(programFolder, word.text);
-        if (IsExecutableFile(local))
-            return Routines::QuoteForSh(local) + commandLine.substr(word.end);
-    }
-    if (SearchPath(word.text).empty())
-        throw StartFailure(word.text, StartFailureReason::NotFound);
-    return commandLine;
-}
 
 struct FoundTerminal {
     std::string path;
@@ -213,8 +147,8 @@ bool Reap(pid_t pid, bool block, int* exitCode = nullptr)
         int status = 0;
         const pid_t done = ::waitpid(pid, &status, block ? 0 : WNOHANG);
         if (done == pid) {
-            if (exitCode)
-                *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+            if (exitCode) // as a shell reports it: 128 + n for a signal
+                *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
             return true;
         }
         if (done < 0 && errno == EINTR)
@@ -242,6 +176,7 @@ public:
         const std::string line = ResolvedLine(commandLine_, options_.programFolder);
         const FoundTerminal terminal = options_.newWindow ? FindTerminal() : FoundTerminal{};
         ForgetLatest();
+        status_.reset();
         if (terminal.path.empty())
             StartWithoutWindow(line);
         else
@@ -253,13 +188,20 @@ public:
         if (latest_.pid < 0)
             return;
         if (latest_.fifo < 0) {
-            Reap(latest_.pid, true);
+            int exitCode = 0;
+            if (Reap(latest_.pid, true, &exitCode))
+                status_ = exitCode;
             latest_.pid = -1;
             return;
         }
         WaitForTerminalCommand();
+        status_ = ReportedStatus();
         ForgetLatest();
     }
+
+    std::optional<int> ExitStatus() const override { return status_; }
+
+    bool LacksTerminal() const override { return options_.newWindow && FindTerminal().path.empty(); }
 
 private:
     struct Latest {
@@ -267,7 +209,8 @@ private:
         int pidFd = -1;     // the terminal's pid descriptor, when the kernel has them
         int fifo = -1;      // read end of the FIFO (terminal only)
         bool terminalEnded = false;
-        std::string folder; // temporary folder holding the FIFO
+        std::string folder;   // temporary folder holding the FIFO
+        std::string reported; // what the shell wrote into the FIFO
     };
 
 
@@ -322,13 +265,12 @@ private:
             const int ready = ::poll(fds, count, wait);
             if (ready < 0 && errno == EINTR)
                 continue;
-            if (ready < 0 || (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)))
+            if (ready < 0)
                 return;
-            if (fds[0].revents & POLLIN) {
-                char drain[64];
-                while (::read(latest_.fifo, drain, sizeof drain) > 0) {
-                }
-            }
+            if (fds[0].revents & (POLLIN | POLLHUP))
+                ReadFifo();
+            if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
+                return;
             if (watchTerminal) {
                 int exitCode = 0;
                 if (Reap(latest_.pid, false, &exitCode)) {
@@ -350,11 +292,44 @@ private:
         }
     }
 
-    bool ShellHoldsFifo() const
+    // Keeps what the shell wrote (its status line).
+    void ReadFifo()
+    {
+        char buffer[64];
+        ssize_t n = 0;
+        while ((n = ::read(latest_.fifo, buffer, sizeof buffer)) > 0) {
+            if (latest_.reported.size() < 64)
+                latest_.reported.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+
+    // A shell holds the FIFO while reading it finds no data and no end; data
+    // means a shell was there too (it is kept).
+    bool ShellHoldsFifo()
     {
         char byte;
         const ssize_t n = ::read(latest_.fifo, &byte, 1);
+        if (n > 0) {
+            latest_.reported.push_back(byte);
+            ReadFifo();
+            return true;
+        }
         return n < 0 && errno == EAGAIN;
+    }
+
+    // The status line the shell wrote, when it wrote a whole one.
+    std::optional<int> ReportedStatus() const
+    {
+        const std::string& text = latest_.reported;
+        if (text.size() < 2 || text.back() != '\n')
+            return std::nullopt;
+        int value = 0;
+        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] < '0' || text[i] > '9' || value > 1000)
+                return std::nullopt;
+            value = value * 10 + (text[i] - '0');
+        }
+        return value;
     }
 
     void RemoveFolder()
@@ -391,6 +366,7 @@ private:
     ConsoleOptions options_;
     std::string commandLine_;
     Latest latest_;
+    std::optional<int> status_;
     std::vector<pid_t> unreaped_;
 };
 

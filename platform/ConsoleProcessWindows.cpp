@@ -99,13 +99,19 @@ public:
         ::CloseHandle(info.hThread);
         CloseLatest();
         latest_ = info.hProcess;
+        status_.reset();
     }
 
     void WaitForEnd() override
     {
-        if (latest_ != nullptr)
-            ::WaitForSingleObject(latest_, INFINITE);
+        if (latest_ == nullptr || ::WaitForSingleObject(latest_, INFINITE) != WAIT_OBJECT_0)
+            return;
+        DWORD code = 0;
+        if (::GetExitCodeProcess(latest_, &code))
+            status_ = static_cast<int>(code);
     }
+
+    std::optional<int> ExitStatus() const override { return status_; }
 
 private:
     void CloseLatest()
@@ -117,6 +123,7 @@ private:
 
     std::string commandLine_;
     HANDLE latest_ = nullptr;
+    std::optional<int> status_;
 };
 
 } // namespace

@@ -20,6 +20,17 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 
 // Removes the file; one that does not exist is no failure.
 void RemoveFile(const std::string& path);
+// What became of a file that was to be removed.
+enum class RemoveOutcome {
+    Removed,
+    Absent,   // there was nothing of that name
+    NotAFile, // a folder or another kind of entry: left alone
+    InUse,    // a running program holds it (Windows)
+    Denied,   // the folder or the file may not be changed
+};
+
+// Removes a file; never throws.
+RemoveOutcome RemoveFileIfPresent(const std::string& path);
 
 // True when a new file can be made in folder (tried with a temporary file
 // that is removed at once): the folder exists and this user may write there.

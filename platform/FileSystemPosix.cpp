@@ -360,6 +360,22 @@ bool WriteNewFile(const std::string& path, const std::string& bytes)
     return true;
 }
 
+RemoveOutcome RemoveFileIfPresent(const std::string& path)
+{
+    struct stat info {};
+    if (path.empty() || ::lstat(path.c_str(), &info) != 0)
+        return RemoveOutcome::Absent;
+    if (S_ISDIR(info.st_mode))
+        return RemoveOutcome::NotAFile;
+    if (::unlink(path.c_str()) == 0)
+        return RemoveOutcome::Removed;
+    switch (errno) {
+    case ENOENT: return RemoveOutcome::Absent;
+    case ETXTBSY: return RemoveOutcome::InUse;
+    default: return RemoveOutcome::Denied;
+    }
+}
+
 void ChangeCurrentDirectory(const std::string& path)
 {
     if (::chdir(path.c_str()) != 0)

@@ -429,6 +429,41 @@ bool WriteNewFile(const std::string& path, const std::string& bytes)
     return true;
 }
 
+RemoveOutcome RemoveFileIfPresent(const std::string& path)
+{
+    if (path.empty())
+        return RemoveOutcome::Absent;
+    const std::wstring wide = Wide(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return RemoveOutcome::Absent;
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY)
+        return RemoveOutcome::NotAFile;
+    if (::DeleteFileW(wide.c_str()))
+        return RemoveOutcome::Removed;
+    switch (::GetLastError()) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return RemoveOutcome::Absent;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_USER_MAPPED_FILE: return RemoveOutcome::InUse;
+    case ERROR_ACCESS_DENIED: {
+        // A running program's file is refused with "access denied" too:
+        // tell it from a folder that takes no changes by trying a new file.
+        if (attributes & FILE_ATTRIBUTE_READONLY)
+            return RemoveOutcome::Denied;
+        std::wstring probeName;
+        const HANDLE probe = CreateTemporary(FolderOf(wide), probeName);
+        if (probe == INVALID_HANDLE_VALUE)
+            return RemoveOutcome::Denied;
+        ::CloseHandle(probe);
+        ::DeleteFileW(probeName.c_str());
+        return RemoveOutcome::InUse;
+    }
+    default: return RemoveOutcome::Denied;
+    }
+}
+
 void ChangeCurrentDirectory(const std::string& path)
 {
     if (path.empty() || !::SetCurrentDirectoryW(Wide(path).c_str()))

@@ -7,7 +7,10 @@
 #include "core/PathRules.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformConstants.h"
+#include "ui/widgets/BuildMessagesList.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
+#include "ui/widgets/PanelGrip.h"
+#include "ui/editor/CaretJump.h"
 #include "ui/editor/EditorSetup.h"
 #include "ui/widgets/ErrorGuard.h"
 #include "ui/editor/HtmlExporter.h"
@@ -124,10 +127,20 @@ void TForm1::BuildEditorPanel()
     StatusBar1->setFixedHeight(kStatusBarHeight);
     StatusBar1->setSizeGripEnabled(false);
 
+    // Between the editor and the status bar: the list of build messages,
+    // hidden until a build or run does not work.
+    BuildMessages = new Ui::BuildMessagesList(Panel2);
+    BuildMessagesGrip = new Ui::PanelGrip(BuildMessages, Panel2);
+    BuildMessagesGrip->setObjectName(QStringLiteral("BuildMessagesGrip"));
+    connect(BuildMessages, &Ui::BuildMessagesList::JumpRequested, this,
+            [this](int line, int column) { Ui::PutCaretAtCompilerPosition(SynEdit1, line, column); });
+
     auto* layout = new QVBoxLayout(Panel2);
     layout->setContentsMargins(1, 1, 1, 1);
     layout->setSpacing(0);
     layout->addWidget(SynEdit1, 1);
+    layout->addWidget(BuildMessagesGrip, 0);
+    layout->addWidget(BuildMessages, 0);
     layout->addWidget(StatusBar1, 0);
 }
 

@@ -22,10 +22,12 @@
 // | SpeedButton7     | hidden icon button             | Compile, wait, then Run                        |
 // | Label1           | label docked right             | shows VersionText                              |
 // | Splitter1        | vertical splitter              | drags the toolbar's height                     |
-// | Panel2           | editor panel                   | holds SynEdit1 and StatusBar1                  |
+// | Panel2           | editor panel                   | holds SynEdit1, BuildMessages and StatusBar1   |
 // | SynEdit1         | QScintilla editor              | the document's text                            |
 // | SynCppSyn1       | C/C++ lexer                    | colours of the editor and of the HTML export   |
 // | SynCompletion1   | completion list                | Ctrl+Space                                     |
+// | BuildMessagesGrip| thin bar above BuildMessages   | drags the list's height                        |
+// | BuildMessages    | list under the editor          | why the last build or run did not work         |
 // | StatusBar1       | status bar, one plain text     | shows the compile line or the program name     |
 // | MainMenu1        | main menu                      | Файл, Правка, Вставить, Запуск, Сервис, Справка|
 // | PopupMenu1       | editor's context menu          | edit, build and run commands                   |
@@ -70,7 +72,9 @@ class TForm5;
 class TForm6;
 
 namespace Ui {
+class BuildMessagesList;
 class ConsoleProcessComponent;
+class PanelGrip;
 class HtmlExporter;
 class TSynCompletion;
 }
@@ -210,6 +214,8 @@ public:
     QsciScintilla* SynEdit1 = nullptr;
     QsciLexerCPP* SynCppSyn1 = nullptr;
     Ui::TSynCompletion* SynCompletion1 = nullptr;
+    Ui::PanelGrip* BuildMessagesGrip = nullptr;
+    Ui::BuildMessagesList* BuildMessages = nullptr;
     QStatusBar* StatusBar1 = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
@@ -239,6 +245,10 @@ private:
     std::string AskSaveName();
     void ConnectSessionEnd();
     void UseConfigFolder();
+    // The direct Compile; true when it went well or had nothing to do.
+    bool CompileDirectly();
+    // Shows a failure of a build or run command in BuildMessages.
+    void ShowBuildFailure(const std::exception& failure, bool keepRows = false);
 
     Routines::ProgramState& state_;
     QString exePath_;
@@ -249,6 +259,7 @@ private:
     // that follows does not ask again unless the text changed since.
     bool sessionAnswered_ = false;
     std::function<void(Handler)> commandRunner_;
+    bool lastCompileFailed_ = false;
 };
 
 // The window values, set by CreateApplicationWindows in the creation order.

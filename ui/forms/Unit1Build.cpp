@@ -6,6 +6,7 @@
 #include "core/BuildCommands.h"
 #include "core/CommandLines.h"
 #include "core/Snippets.h"
+#include "ui/widgets/BuildMessagesList.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
 #include "ui/widgets/TextConversion.h"
 #include "ui/editor/EditorText.h"
@@ -19,35 +20,27 @@ namespace {
 
 using Routines::DocumentKind;
 
-// Runs a direct build command, dropping every failure without a message:
-// the pupil sees only what the tool prints in its own console.
-template <class Action>
-void Silently(Action&& action) noexcept
-{
-    try {
-        action();
-    } catch (...) {
-    }
-}
-
 // What the build reads from the window: the check boxes, the editor's text
 // (only for the commands that save) and the process component.
 Routines::BuildContext MakeBuildContext(TForm1& window, bool withText)
 {
     QStatusBar* statusBar = window.StatusBar1;
     QsciScintilla* editor = window.SynEdit1;
+    Ui::ConsoleProcessComponent* process = window.ProcessUTF8_1;
     return Routines::BuildContext{
         .state = window.State(),
         .editorText = withText ? Ui::WholeText(window.SynEdit1) : std::string(),
         .stripChecked = window.CheckBox1->isChecked(),
         .compressChecked = window.CheckBox2->isChecked(),
-        .process = *window.ProcessUTF8_1,
+        .process = *process,
         .showStatus =
             [statusBar](const std::string& text) {
                 statusBar->showMessage(Ui::ToQString(text));
                 statusBar->repaint(); // seen while the compiler holds the window
             },
         .documentSaved = [editor] { Ui::MarkTextSaved(editor); },
+        .runCaptured = [process](const std::string& line) { return process->RunCaptured(line); },
+        .capturedTimeLimitMs = Ui::ConsoleProcessComponent::kCapturedTimeLimitMs,
     };
 }
 
@@ -63,52 +56,92 @@ bool NamedForBuild(TForm1& window)
 
 } // namespace
 
+void TForm1::ShowBuildFailure(const std::exception& failure, bool keepRows)
+{
+    if (dynamic_cast<const Routines::BuildProblem*>(&failure) == nullptr &&
+        dynamic_cast<const Routines::IoError*>(&failure) != nullptr)
+        BuildMessages->ShowProblem(Routines::FileProblemText(failure.what()), keepRows);
+    else
+        BuildMessages->ShowProblem(failure.what(), keepRows);
+}
+
+// The direct commands never show an error box: what went wrong goes into
+// BuildMessages, and a build that went well hides it.
+bool TForm1::CompileDirectly()
+{
+    const DocumentKind kind = CurrentKind();
+    if (kind == DocumentKind::Header || !Routines::IsBuildPlatform(state_))
+        return true;
+    try {
+        Routines::BuildContext context = MakeBuildContext(*this, true);
+        const Routines::BuildReport report =
+            kind == DocumentKind::C ? Routines::CompileC(context) : Routines::CompileCpp(context);
+        lastCompileFailed_ = report.failed;
+        if (report.failed)
+            BuildMessages->ShowMessages(report.messages);
+        else
+            BuildMessages->Dismiss();
+    } catch (const std::exception& failure) {
+        lastCompileFailed_ = true;
+        ShowBuildFailure(failure);
+    } catch (...) {
+        lastCompileFailed_ = true;
+    }
+    return !lastCompileFailed_;
+}
+
 void TForm1::SpeedButton1Click()
 {
     if (!NamedForBuild(*this))
         return;
-    Silently([this] {
-        const DocumentKind kind = CurrentKind();
-        if (kind == DocumentKind::Header || !Routines::IsBuildPlatform(state_))
-            return;
-        Routines::BuildContext context = MakeBuildContext(*this, true);
-        if (kind == DocumentKind::C)
-            Routines::CompileC(context);
-        else
-            Routines::CompileCpp(context);
-    });
+    CompileDirectly();
 }
 
 void TForm1::SpeedButton2Click()
 {
-    Silently([this] {
+    try {
         Routines::BuildContext context = MakeBuildContext(*this, false);
-        Routines::RunProgram(context, CurrentKind());
-    });
+        Routines::RunProgram(context, CurrentKind(), lastCompileFailed_);
+        if (CurrentKind() != DocumentKind::Header)
+            BuildMessages->Dismiss();
+    } catch (const std::exception& failure) {
+        // After a failed compile its messages stay below the row.
+        ShowBuildFailure(failure, lastCompileFailed_);
+    } catch (...) {
+    }
 }
 
 void TForm1::SpeedButton7Click()
 {
     if (!NamedForBuild(*this))
         return;
-    SpeedButton1Click();
+    const bool compiled = CompileDirectly();
     ProcessUTF8_1->WaitForEnd();
-    SpeedButton2Click();
+    if (compiled) // otherwise the compiler's messages stay in view
+        SpeedButton2Click();
 }
 
+// The batch commands report their failures in the error box; a program
+// still running, a folder that takes no changes and a missing terminal go
+// into BuildMessages.
 void TForm1::SpeedButton8Click()
 {
     if (!NamedForBuild(*this))
         return;
     const DocumentKind kind = CurrentKind();
-    if (Routines::IsBuildPlatform(state_)) {
-        if (kind == DocumentKind::Header)
-            return;
-        Routines::BuildContext context = MakeBuildContext(*this, true);
-        Routines::WriteCompileRunBat(context, kind);
+    try {
+        if (Routines::IsBuildPlatform(state_)) {
+            if (kind == DocumentKind::Header)
+                return;
+            Routines::BuildContext context = MakeBuildContext(*this, true);
+            Routines::WriteCompileRunBat(context, kind);
+        }
+        Routines::StartBatchFile(*ProcessUTF8_1, state_, state_.CompileRunBatName);
+    } catch (const Routines::BuildProblem& problem) {
+        ShowBuildFailure(problem);
+        return;
     }
-    ProcessUTF8_1->SetCommandLine(Routines::BatchStartLine(state_.CompileRunBatName, Routines::ScriptSyntax(state_)));
-    ProcessUTF8_1->Start();
+    BuildMessages->Dismiss();
 }
 
 void TForm1::SpeedButton11Click()
@@ -116,14 +149,19 @@ void TForm1::SpeedButton11Click()
     if (!NamedForBuild(*this))
         return;
     const DocumentKind kind = CurrentKind();
-    if (Routines::IsBuildPlatform(state_)) {
-        if (kind == DocumentKind::Header)
-            return;
-        Routines::BuildContext context = MakeBuildContext(*this, true);
-        Routines::WriteRunBat(context, kind);
+    try {
+        if (Routines::IsBuildPlatform(state_)) {
+            if (kind == DocumentKind::Header)
+                return;
+            Routines::BuildContext context = MakeBuildContext(*this, true);
+            Routines::WriteRunBat(context, kind);
+        }
+        Routines::StartBatchFile(*ProcessUTF8_1, state_, state_.RunBatName);
+    } catch (const Routines::BuildProblem& problem) {
+        ShowBuildFailure(problem);
+        return;
     }
-    ProcessUTF8_1->SetCommandLine(Routines::BatchStartLine(state_.RunBatName, Routines::ScriptSyntax(state_)));
-    ProcessUTF8_1->Start();
+    BuildMessages->Dismiss();
 }
 
 void TForm1::MenuItem12Click()

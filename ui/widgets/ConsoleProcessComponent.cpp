@@ -1,5 +1,6 @@
 #include "ui/widgets/ConsoleProcessComponent.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 
 namespace Ui {
@@ -34,9 +35,37 @@ void ConsoleProcessComponent::WaitForEnd()
         implementation_->WaitForEnd();
 }
 
+std::optional<int> ConsoleProcessComponent::ExitStatus() const
+{
+    return implementation_ ? implementation_->ExitStatus() : std::nullopt;
+}
+
+bool ConsoleProcessComponent::LacksTerminal() const
+{
+    return Implementation().LacksTerminal();
+}
+
 void ConsoleProcessComponent::SetImplementation(std::unique_ptr<Platform::ConsoleProcess> implementation)
 {
     implementation_ = std::move(implementation);
+}
+
+Platform::CapturedRunResult ConsoleProcessComponent::RunCaptured(const std::string& line)
+{
+    if (capturedRunner_)
+        return capturedRunner_(line);
+    Platform::CapturedRunOptions options;
+    options.programFolder = state_.ExeDir;
+    options.pathPrefix = state_.ToolBinDir;
+    options.timeLimitMs = kCapturedTimeLimitMs;
+    // Paints and timers go on; clicks and keys wait until the run is over.
+    options.whileWaiting = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    return Platform::RunCaptured(line, options);
+}
+
+void ConsoleProcessComponent::SetCapturedRunner(CapturedRunner runner)
+{
+    capturedRunner_ = std::move(runner);
 }
 
 bool ConsoleProcessComponent::DisplayAvailable()
@@ -51,7 +80,7 @@ bool ConsoleProcessComponent::DisplayAvailable()
 #endif
 }
 
-Platform::ConsoleProcess& ConsoleProcessComponent::Implementation()
+Platform::ConsoleProcess& ConsoleProcessComponent::Implementation() const
 {
     // Made on first use: the program's folder is known only after FormCreate.
     if (!implementation_) {

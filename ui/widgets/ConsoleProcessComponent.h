@@ -5,10 +5,12 @@
 // tests put a recorder in its place.
 
 #include "core/ProgramState.h"
+#include "platform/CapturedRun.h"
 #include "platform/ConsoleProcess.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 namespace Ui {
@@ -23,19 +25,29 @@ public:
     std::string CommandLine() const override;
     void Start() override;
     void WaitForEnd() override;
+    std::optional<int> ExitStatus() const override;
+    bool LacksTerminal() const override;
 
     // Replaces the process behind the component (tests).
     void SetImplementation(std::unique_ptr<Platform::ConsoleProcess> implementation);
+
+    // The compile line run once more without a window, its output captured,
+    // the window painting while it waits. Tests may put their own runner in.
+    using CapturedRunner = std::function<Platform::CapturedRunResult(const std::string& line)>;
+    Platform::CapturedRunResult RunCaptured(const std::string& line);
+    void SetCapturedRunner(CapturedRunner runner);
+    static constexpr int kCapturedTimeLimitMs = 60000;
 
     // Whether new windows can be shown: false on the offscreen and minimal
     // Qt platforms, and with neither DISPLAY nor WAYLAND_DISPLAY set.
     static bool DisplayAvailable();
 
 private:
-    Platform::ConsoleProcess& Implementation();
+    Platform::ConsoleProcess& Implementation() const;
 
     const Routines::ProgramState& state_;
-    std::unique_ptr<Platform::ConsoleProcess> implementation_;
+    CapturedRunner capturedRunner_;
+    mutable std::unique_ptr<Platform::ConsoleProcess> implementation_; // made on first use
 };
 
 } // namespace Ui

@@ -1,0 +1,67 @@
+#pragma once
+// What the messages panel shows after a build or run that did not work: the
+// compiler's diagnostics with Russian explanations, or one Russian row that
+// says what happened and what to do.
+
+#include "base/Errors.h"
+#include "core/ProgramState.h"
+#include "platform/CapturedRun.h"
+
+#include <string>
+#include <vector>
+
+namespace Routines {
+
+enum class MessageKind {
+    Error,   // the compiler's "error"
+    Warning, // "warning"
+    Note,    // "note"
+    Problem, // our own row: why nothing could be built or run
+    Notice,  // our own row: a summary, or what the panel could not show
+};
+
+struct BuildMessage {
+    MessageKind kind = MessageKind::Problem;
+    std::string file;        // as the compiler printed it; empty for our own rows
+    int line = 0;            // from 1; 0: none
+    int column = 0;          // display column from 1; 0: none
+    std::string text;        // the compiler's words, or our Russian row
+    std::string explanation; // Russian, empty when none is known
+    std::string explanationId;
+    bool inDocument = false; // line and column point into the document
+};
+
+struct BuildReport {
+    bool failed = false;
+    std::vector<BuildMessage> messages;
+};
+
+// A failure that ends a build or run command with a row of its own.
+class BuildProblem : public ZevraError {
+public:
+    explicit BuildProblem(const std::string& row) : ZevraError(row) {}
+};
+
+// The rows of our own.
+std::string CompilerNotFoundText(const ProgramState& state, const std::string& toolPath, bool toolExists,
+                                 const std::string& startError);
+std::string ProgramStillRunningText(const std::string& exeName);
+std::string FolderNotWritableText(const std::string& folder, const std::string& exeName);
+std::string ProgramMissingText(const std::string& exeName, bool lastCompileFailed);
+std::string NoTerminalText();
+// A failure of entering the folder or saving the document, with what to do.
+std::string FileProblemText(const std::string& message);
+
+// The report of a compile whose console run ended with consoleStatus: the
+// second, captured run's output (with its time limit) read into rows.
+BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const std::string& sourceName,
+                                int consoleStatus, int timeLimitMs);
+
+// The most rows of diagnostics a report holds.
+inline constexpr std::size_t kMostDiagnosticRows = 300;
+
+// A row as the panel shows it: "first.cpp, строка 5, столбец 5: ошибка: …"
+// and the explanation on a line of its own.
+std::string RowText(const BuildMessage& message);
+
+} // namespace Routines

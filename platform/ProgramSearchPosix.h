@@ -1,0 +1,26 @@
+#pragma once
+// How the Linux build finds the program of a sh command line: the program's
+// own folder first, then PATH. Shared by the console process and the
+// captured run (Posix sources only).
+
+#include "platform/StartFailure.h"
+
+#include <string>
+
+namespace Platform {
+
+bool IsExecutableFile(const std::string& path);
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+// The full path of a bare name found on PATH, or empty.
+std::string SearchPath(const std::string& name);
+
+// The reason of a failed start from posix_spawn's errno.
+StartFailureReason ReasonOf(int error);
+
+// Checks that the line's program exists, as starting it directly would, and
+// names a bare program of programFolder by its full path, so that the folder
+// is searched before PATH. Throws the start failure otherwise.
+std::string ResolvedLine(const std::string& commandLine, const std::string& programFolder);
+
+} // namespace Platform

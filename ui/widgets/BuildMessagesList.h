@@ -1,0 +1,43 @@
+#pragma once
+// BuildMessages: the list under the editor that shows why the last build or
+// run did not work, one row per compiler message or one Russian row of our
+// own. A double click or Enter on a row that points into the document asks
+// for the caret to go there; nothing in the list runs or opens anything.
+
+#include "core/BuildReport.h"
+
+#include <QListWidget>
+
+#include <vector>
+
+namespace Ui {
+
+class BuildMessagesList : public QListWidget {
+    Q_OBJECT
+public:
+    explicit BuildMessagesList(QWidget* parent);
+
+    // Shows the rows and the list; keepRows puts them above those it shows.
+    void ShowMessages(const std::vector<Routines::BuildMessage>& messages, bool keepRows = false);
+    // One row of our own.
+    void ShowProblem(const std::string& text, bool keepRows = false);
+    // Empties and hides the list.
+    void Dismiss();
+
+    // The message behind a row (row from 0), or null.
+    const Routines::BuildMessage* Message(int row) const;
+
+signals:
+    // line from 1, displayColumn from 1 (0: none), as the compiler counts.
+    void JumpRequested(int line, int displayColumn);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void Activate(QListWidgetItem* item);
+
+    std::vector<Routines::BuildMessage> messages_;
+};
+
+} // namespace Ui
