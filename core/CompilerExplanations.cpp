@@ -1,11 +1,32 @@
 #include "core/CompilerExplanations.h"
 
+#include <algorithm>
+
 namespace Routines {
 namespace {
 
 // Messages longer than this are not matched (a pattern never needs more,
 // and it keeps the matching quick on whatever a tool prints).
 constexpr std::size_t kLongestMatched = 600;
+
+// Choices stand in guillemets, which gcc's English messages never hold
+// (they do hold braces, brackets and "<<").
+constexpr std::string_view kChoiceStart = "«";
+constexpr std::string_view kChoiceEnd = "»";
+
+bool StartsChoice(std::string_view pattern)
+{
+    return pattern.substr(0, kChoiceStart.size()) == kChoiceStart;
+}
+
+// The length of the plain text at the pattern's start.
+std::size_t LiteralLength(std::string_view pattern)
+{
+    const std::size_t star = pattern.find('*');
+    const std::size_t choice = pattern.find(kChoiceStart);
+    const std::size_t end = std::min(star, choice);
+    return end == std::string_view::npos ? pattern.size() : end;
+}
 
 bool Match(std::string_view pattern, std::string_view text, std::vector<std::string>& captures)
 {
@@ -14,8 +35,7 @@ bool Match(std::string_view pattern, std::string_view text, std::vector<std::str
     if (pattern.front() == '*') {
         const std::string_view rest = pattern.substr(1);
         // The literal that follows the star, to try only where it occurs.
-        const std::size_t literalEnd = rest.find_first_of("*{");
-        const std::string_view literal = rest.substr(0, literalEnd);
+        const std::string_view literal = rest.substr(0, LiteralLength(rest));
         for (std::size_t at = 0; at <= text.size(); ++at) {
             if (!literal.empty()) {
                 at = text.find(literal, at);
@@ -29,11 +49,11 @@ bool Match(std::string_view pattern, std::string_view text, std::vector<std::str
         }
         return false;
     }
-    if (pattern.front() == '{') {
-        const std::size_t close = pattern.find('}');
+    if (StartsChoice(pattern)) {
+        const std::size_t close = pattern.find(kChoiceEnd);
         if (close == std::string_view::npos)
             return false;
-        const std::string_view choices = pattern.substr(1, close - 1);
+        const std::string_view choices = pattern.substr(kChoiceStart.size(), close - kChoiceStart.size());
         std::size_t start = 0;
         while (start <= choices.size()) {
             std::size_t bar = choices.find('|', start);
@@ -42,7 +62,7 @@ bool Match(std::string_view pattern, std::string_view text, std::vector<std::str
             const std::string_view choice = choices.substr(start, bar - start);
             if (text.substr(0, choice.size()) == choice) {
                 captures.emplace_back(choice);
-                if (Match(pattern.substr(close + 1), text.substr(choice.size()), captures))
+                if (Match(pattern.substr(close + kChoiceEnd.size()), text.substr(choice.size()), captures))
                     return true;
                 captures.pop_back();
             }
@@ -50,8 +70,7 @@ bool Match(std::string_view pattern, std::string_view text, std::vector<std::str
         }
         return false;
     }
-    const std::size_t literalEnd = pattern.find_first_of("*{");
-    const std::string_view literal = pattern.substr(0, literalEnd);
+    const std::string_view literal = pattern.substr(0, LiteralLength(pattern));
     if (text.substr(0, literal.size()) != literal)
         return false;
     return Match(pattern.substr(literal.size()), text.substr(literal.size()), captures);
@@ -80,12 +99,12 @@ const std::vector<ExplanationRule>& ExplanationRules()
 {
     static const std::vector<ExplanationRule> rules = {
         // Semicolons, brackets, quotes
-        {"semicolon-after-type", "expected ';' after {class|struct|union|enum} definition*",
+        {"semicolon-after-type", "expected ';' after «class|struct|union|enum» definition*",
          "После закрывающей скобки «}» описания {1} нужна точка с запятой: };"},
         {"semicolon", "expected ';' before *",
          "Пропущена точка с запятой «;». Каждая команда заканчивается знаком «;» — чаще всего его забыли в конце "
          "предыдущей строки."},
-        {"semicolon-declaration", "expected {',' or ';'|'=', ',', ';', 'asm' or '__attribute__'} before *",
+        {"semicolon-declaration", "expected «',' or ';'|'=', ',', ';', 'asm' or '__attribute__'» before *",
          "Пропущена точка с запятой «;» в конце объявления — скорее всего, в конце предыдущей строки."},
         {"semicolon-end", "expected ';' at end of *",
          "Пропущена точка с запятой «;» в конце строки."},
@@ -96,14 +115,14 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "Лишняя закрывающая скобка «}»: для неё нет открывающей «{». Удалите её или найдите, где пропущена «{»."},
         {"brace-before", "expected '}' before *",
          "Перед этим местом не хватает закрывающей фигурной скобки «}»."},
-        {"paren-missing", "expected ')' {before|at end of} *",
+        {"paren-missing", "expected ')' «before|at end of» *",
          "Не закрыта круглая скобка: у каждой «(» должна быть своя «)»."},
         {"paren-open", "expected '(' before *",
          "Здесь нужна открывающая скобка «(». Условие в if, while и for пишут в скобках: if (a > b)."},
-        {"value-missing", "expected {primary-expression|expression} before *",
+        {"value-missing", "expected «primary-expression|expression» before *",
          "Здесь должно стоять значение — число, переменная или выражение, а его нет. Проверьте, не пропущено ли "
          "что-то перед этим знаком и не лишний ли он сам."},
-        {"name-expected", "expected {unqualified-id|identifier or '('} before *",
+        {"name-expected", "expected «unqualified-id|identifier or '('» before *",
          "Здесь ожидалось имя переменной или функции. Возможно, слово написано с ошибкой, лишняя «}» раньше времени "
          "закрыла функцию или имя совпадает со служебным словом (int, for, if)."},
         {"initializer-expected", "expected initializer before *",
@@ -114,14 +133,17 @@ const std::vector<ExplanationRule>& ExplanationRules()
         {"char-open", "missing terminating ' character",
          "Не закрыта одинарная кавычка. В одинарных кавычках пишут один символ: 'a'; текст из нескольких букв "
          "пишут в двойных кавычках: \"abc\"."},
-        {"char-too-long", "{character constant too long for its type|multi-character character constant}*",
+        {"char-too-long", "«character constant too long for its type|multi-character character constant»*",
          "В одинарных кавычках несколько символов. Один символ пишут так: 'a', а текст — в двойных кавычках: "
          "\"abc\"."},
         {"stray-character", "stray '*' in program",
          "В тексте программы (вне кавычек) стоит символ, которого нет в языке. Часто это русская буква, «ёлочки» "
          "или кавычки, скопированные из документа: напишите этот знак заново в английской раскладке."},
+        {"bad-character", "extended character * is not valid in an identifier",
+         "В тексте программы (вне кавычек) стоит знак {1}, которого нет в языке. Часто это кавычки или тире, "
+         "скопированные из документа: напишите этот знак заново в английской раскладке."},
         // Names
-        {"std-name", "'{cout|cin|endl|cerr|string|getline|vector|fixed|setprecision}' was not declared in this scope*",
+        {"std-name", "'«cout|cin|endl|cerr|string|getline|vector|fixed|setprecision»' was not declared in this scope*",
          "Имя «{1}» из стандартной библиотеки не найдено. Добавьте после строк #include строку using namespace std; "
          "(или пишите std::{1}) и проверьте, что подключён нужный файл: #include <iostream> для cout и cin."},
         {"misspelled-name", "'*' was not declared in this scope; did you mean '*'?",
@@ -148,7 +170,7 @@ const std::vector<ExplanationRule>& ExplanationRules()
         {"not-a-function", "'*' cannot be used as a function",
          "«{1}» — не функция, поэтому после него нельзя ставить скобки ( ). Может быть, пропущен знак умножения: "
          "2*(a+b), а не 2(a+b)."},
-        {"redeclared", "{redeclaration|redefinition} of '*'*",
+        {"redeclared", "«redeclaration|redefinition» of '*'*",
          "Имя объявлено второй раз ({2}). В одном блоке имя объявляют один раз: уберите тип перед вторым "
          "использованием."},
         {"conflicting-declaration", "conflicting declaration '*'*",
@@ -164,7 +186,7 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "Файл conio.h есть только в некоторых компиляторах для Windows. Чтобы окно программы ждало клавишу, "
          "используйте cin.get() или getchar()."},
         {"standard-header-missing",
-         "{iostream|cstdio|cstdlib|cmath|string|vector|algorithm|stdio.h|stdlib.h|math.h|string.h}: No such file or "
+         "«iostream|cstdio|cstdlib|cmath|string|vector|algorithm|stdio.h|stdlib.h|math.h|string.h»: No such file or "
          "directory",
          "Компилятор не нашёл свой стандартный файл {1}. Имя написано верно — значит, компилятор установлен не "
          "полностью или в «Настройках» выбрана не та папка MinGW."},
@@ -196,9 +218,9 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "Квадратные скобки [ ] стоят после переменной, которая не массив. Проверьте, что она объявлена как "
          "массив, например: int a[10];"},
         // Types and values
-        {"cannot-convert", "cannot convert '*' to '*'*",
-         "Значение типа {1} нельзя превратить в {2}. Проверьте, что в переменную записывается значение подходящего "
-         "типа."},
+        {"cannot-convert", "cannot convert *",
+         "Значение одного типа нельзя превратить в другой: проверьте, что в переменную записывается значение "
+         "подходящего типа (например, строку нельзя записать в переменную int)."},
         {"invalid-conversion", "invalid conversion from '*' to '*'*",
          "Значение типа {1} нельзя просто так превратить в {2}: проверьте типы переменных и значений."},
         {"format-type", "format '*' expects argument of type '*', but argument * has type '*'*",
@@ -218,7 +240,7 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "Перед «{1}» не указан тип. Тип результата пишут перед именем функции: int {1}()."},
         {"main-returns-int", "'::main' must return 'int'",
          "Функция main должна возвращать int: пишите int main(), а не void main()."},
-        {"missing-return", "{no return statement in function returning non-void|control reaches end of non-void function}*",
+        {"missing-return", "«no return statement in function returning non-void|control reaches end of non-void function»*",
          "Функция должна вернуть значение командой return, но её нет. Добавьте return в конце функции."},
         {"return-in-void", "return-statement with a value, in function returning 'void'*",
          "Функция объявлена как void (ничего не возвращает), а return возвращает значение. Уберите значение после "
@@ -234,7 +256,7 @@ const std::vector<ExplanationRule>& ExplanationRules()
         {"do-without-while", "expected 'while' before *",
          "После do { ... } нужен while (условие);"},
         // Building the program
-        {"no-main", "undefined reference to '{main|WinMain|WinMain@16}'",
+        {"no-main", "undefined reference to '«main|WinMain|WinMain@16»'",
          "В программе нет функции main — с неё начинается выполнение. Проверьте, что она есть и написана маленькими "
          "буквами: int main()."},
         {"no-function-body", "undefined reference to '*'",

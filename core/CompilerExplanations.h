@@ -2,7 +2,7 @@
 // Short Russian explanations of the compiler's messages that pupils meet
 // most, as a table: a pattern of the compiler's English text and what it
 // means. Patterns are whole-text matches: "*" stands for any text and
-// "{a|b}" for one of the words; each of them is numbered from 1 in the
+// "«a|b»" for one of the words; each of them is numbered from 1 in the
 // order they stand, and "{1}", "{2}" in the explanation repeat what they
 // matched.
 
@@ -30,7 +30,7 @@ struct Explanation {
 Explanation ExplainCompilerText(std::string_view text);
 
 // Whether pattern matches the whole of text; captures get what "*" and
-// "{a|b}" matched.
+// "«a|b»" matched.
 bool MatchPattern(std::string_view pattern, std::string_view text, std::vector<std::string>* captures = nullptr);
 
 } // namespace Routines
