@@ -328,6 +328,63 @@ TEST_F(BuildConsoleProcessTest, XtermGetsAReadableFontAndAUtf8CharacterType)
     EXPECT_EQ(text, "C.UTF-8");
 }
 
+TEST_F(BuildConsoleProcessTest, WithoutWindowTheCommandsStatusIsReported)
+{
+    auto process = Process(false);
+    EXPECT_EQ(process->ExitStatus(), std::nullopt); // nothing awaited yet
+    struct Case {
+        const char* line;
+        int status;
+    };
+    for (const Case& c : {Case{"sh -c 'exit 3'", 3}, Case{"true", 0}, Case{"sh -c 'kill -9 $$'", 137}}) {
+        SCOPED_TRACE(c.line);
+        process->SetCommandLine(c.line);
+        process->Start();
+        process->WaitForEnd();
+        EXPECT_EQ(process->ExitStatus(), c.status);
+    }
+}
+
+TEST_F(BuildConsoleProcessTest, TerminalReportsTheCommandsStatusNotItsOwn)
+{
+    // A terminal that always ends well, whatever its command did.
+    WriteScript(root / "bin" / "x-terminal-emulator", "#!/bin/sh\nshift\n\"$@\"\nexit 0\n");
+    auto process = Process(true);
+    for (const char* line : {"sh -c 'exit 5'", "true"}) {
+        SCOPED_TRACE(line);
+        process->SetCommandLine(line);
+        process->Start();
+        process->WaitForEnd();
+        EXPECT_EQ(process->ExitStatus(), std::string(line) == "true" ? 0 : 5);
+    }
+    // A terminal that hands the command on and returns at once.
+    WriteScript(root / "bin" / "x-terminal-emulator",
+                "#!/bin/sh\nshift\n( exec \"$@\" ) </dev/null >/dev/null 2>&1 &\nexit 0\n");
+    process->SetCommandLine("sh -c 'exit 7'");
+    process->Start();
+    process->WaitForEnd();
+    EXPECT_EQ(process->ExitStatus(), 7);
+}
+
+TEST_F(BuildConsoleProcessTest, TerminalClosedBeforeTheCommandEndedLeavesTheStatusUnknown)
+{
+    WriteScript(root / "bin" / "x-terminal-emulator", "#!/bin/sh\nshift\nexec \"$@\"\n");
+    auto process = Process(true);
+    process->SetCommandLine("kill -9 $PPID; sleep 1");
+    process->Start();
+    process->WaitForEnd();
+    EXPECT_EQ(process->ExitStatus(), std::nullopt);
+}
+
+TEST_F(BuildConsoleProcessTest, NoTerminalOnPathIsToldWhenWindowsAreWanted)
+{
+    ::setenv("PATH", (root / "bin").c_str(), 1);
+    EXPECT_TRUE(Process(true)->LacksTerminal());
+    EXPECT_FALSE(Process(false)->LacksTerminal()); // no display: running without a window is meant
+    WriteScript(root / "bin" / "xterm", "#!/bin/sh\nexit 0\n");
+    EXPECT_FALSE(Process(true)->LacksTerminal());
+}
+
 TEST_F(BuildConsoleProcessTest, FailingTerminalEndsTheWait)
 {
     WriteScript(root / "bin" / "x-terminal-emulator", "#!/bin/sh\nexit 1\n");

@@ -59,6 +59,24 @@ TEST_F(WindowsConsoleProcessTest, StartsTheProgramAndWaitsForIt)
     EXPECT_TRUE(Exists(work / "моя программа.exe")); // written before the wait ended
 }
 
+TEST_F(WindowsConsoleProcessTest, ExitStatusOfTheAwaitedProgramIsReported)
+{
+    CopyStandIn(tools + "\\g++.exe");
+    auto process = NewProcess();
+    EXPECT_EQ(process->ExitStatus(), std::nullopt);
+    process->SetCommandLine("\"" + tools + "\\g++.exe\" a.cpp -o a.exe");
+    process->Start();
+    process->WaitForEnd();
+    EXPECT_EQ(process->ExitStatus(), 0);
+    {
+        ScopedVariable fail{L"ZEVRA_STANDIN_FAIL", "a.cpp:1:1: error: expected ';' before 'x'"};
+        process->Start();
+        process->WaitForEnd();
+    }
+    EXPECT_EQ(process->ExitStatus(), 1);
+    EXPECT_FALSE(process->LacksTerminal());
+}
+
 TEST_F(WindowsConsoleProcessTest, WaitsForTheLatestOfSeveralStarts)
 {
     CopyStandIn(tools + "\\strip.exe");

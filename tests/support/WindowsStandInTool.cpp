@@ -11,6 +11,11 @@
 //   end
 // With "-o NAME" it copies itself to NAME, so that the produced program
 // exists and can be started in turn. The exit code is 0.
+//
+// Told to fail (the variable ZEVRA_STANDIN_FAIL holds a message), it prints
+// the message to standard error, writes no program and exits with 1. Told to
+// stay (ZEVRA_STANDIN_STAY names a file), it keeps running until that file
+// exists, as a pupil's program whose window is still open.
 
 #include <windows.h>
 
@@ -48,14 +53,18 @@ std::wstring CurrentFolder()
     return folder;
 }
 
-std::wstring LogPath(const std::wstring& ownPath)
+std::wstring Variable(const wchar_t* name)
 {
     std::wstring value(32768, L'\0');
-    const DWORD length = ::GetEnvironmentVariableW(L"ZEVRA_STANDIN_LOG", value.data(), static_cast<DWORD>(value.size()));
-    if (length == 0 || length >= value.size())
-        return ownPath + L".log";
-    value.resize(length);
+    const DWORD length = ::GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+    value.resize(length < value.size() ? length : 0);
     return value;
+}
+
+std::wstring LogPath(const std::wstring& ownPath)
+{
+    const std::wstring value = Variable(L"ZEVRA_STANDIN_LOG");
+    return value.empty() ? ownPath + L".log" : value;
 }
 
 void Append(const std::wstring& logPath, const std::string& record)
@@ -86,6 +95,21 @@ int main()
         record += "arg=" + Utf8(arguments[i]) + "\n";
     record += "end\n";
     Append(LogPath(ownPath), record);
+
+    const std::wstring failure = Variable(L"ZEVRA_STANDIN_FAIL");
+    if (!failure.empty()) {
+        const std::string message = Utf8(failure) + "\n";
+        DWORD written = 0;
+        ::WriteFile(::GetStdHandle(STD_ERROR_HANDLE), message.data(), static_cast<DWORD>(message.size()), &written,
+                    nullptr);
+        ::LocalFree(arguments);
+        return 1;
+    }
+    const std::wstring stay = Variable(L"ZEVRA_STANDIN_STAY");
+    if (!stay.empty()) {
+        while (::GetFileAttributesW(stay.c_str()) == INVALID_FILE_ATTRIBUTES)
+            ::Sleep(20);
+    }
 
     for (int i = 1; i + 1 < count; ++i) {
         if (std::wstring(arguments[i]) == L"-o")

@@ -1,0 +1,150 @@
+// The captured run that reads a failed compiler's messages: both outputs in
+// order, the exit code, the time limit, the byte limit, bytes that are not
+// text, a program killed by a signal, and the window's callback.
+#include "platform/CapturedRun.h"
+
+#include "base/Errors.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#ifndef _WIN32
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class CapturedRunTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        root = fs::temp_directory_path() / ("zevra-captured-" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        fs::create_directories(root / "Папка с инструментами");
+        savedDir = fs::current_path();
+        fs::current_path(root);
+    }
+    void TearDown() override
+    {
+        fs::current_path(savedDir);
+        fs::remove_all(root);
+    }
+    fs::path root;
+    fs::path savedDir;
+};
+
+TEST_F(CapturedRunTest, BothOutputsExitCodeAndEnglishMessages)
+{
+    int calls = 0;
+    Platform::CapturedRunOptions options;
+    options.whileWaiting = [&calls] { ++calls; };
+    const Platform::CapturedRunResult run =
+        Platform::RunCaptured("echo out; echo err >&2; echo \"$LC_ALL\"; read x && echo got; exit 3", options);
+    EXPECT_EQ(run.output, "out\nerr\nC\n"); // input is empty
+    EXPECT_EQ(run.totalBytes, run.output.size());
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_GE(calls, 1);
+}
+
+TEST_F(CapturedRunTest, ProgramFolderAndPathPrefixAreSearched)
+{
+    const fs::path tools = root / "Папка с инструментами";
+    std::ofstream(tools / "zevra-probe") << "#!/bin/sh\necho probe \"$1\"\n";
+    fs::permissions(tools / "zevra-probe", fs::perms::owner_all);
+    Platform::CapturedRunOptions options;
+    options.programFolder = tools.string() + "/";
+    EXPECT_EQ(Platform::RunCaptured("zevra-probe 'a b'", options).output, "probe a b\n");
+
+    // The toolchain's folder comes first on the program's PATH (its own
+    // helpers and libraries are found there).
+    Platform::CapturedRunOptions onPath;
+    onPath.pathPrefix = tools.string() + "/";
+    EXPECT_EQ(Platform::RunCaptured("zevra-probe x", options).exitCode, 0);
+    EXPECT_EQ(Platform::RunCaptured("echo \"$PATH\"", onPath).output.rfind(onPath.pathPrefix + ":", 0), 0u);
+    EXPECT_THROW(Platform::RunCaptured("zevra-probe x", {}), Routines::ZevraError);
+    EXPECT_THROW(Platform::RunCaptured("  ", {}), Routines::ZevraError);
+}
+
+TEST_F(CapturedRunTest, HangingProgramIsStoppedWithEverythingItStarted)
+{
+    Platform::CapturedRunOptions options;
+    options.timeLimitMs = 300;
+    const auto start = std::chrono::steady_clock::now();
+    // The child keeps the pipe open as well: both must go.
+    const Platform::CapturedRunResult run = Platform::RunCaptured("echo begun; sleep 60 & sleep 60", options);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_TRUE(run.timedOut);
+    EXPECT_FALSE(run.exitCode.has_value());
+    EXPECT_EQ(run.output, "begun\n");
+    EXPECT_LT(took, std::chrono::seconds(20));
+}
+
+TEST_F(CapturedRunTest, MegabytesAreCutAtTheLimitAndCounted)
+{
+    Platform::CapturedRunOptions options;
+    options.maxBytes = 100000;
+    const Platform::CapturedRunResult run =
+        Platform::RunCaptured("head -c 5000000 /dev/zero | tr '\\0' x; exit 1", options);
+    EXPECT_EQ(run.output.size(), 100000u);
+    EXPECT_EQ(run.totalBytes, 5000000u);
+    EXPECT_EQ(run.exitCode, 1);
+}
+
+TEST_F(CapturedRunTest, BytesThatAreNotTextArriveAsTheyAre)
+{
+    const Platform::CapturedRunResult run = Platform::RunCaptured("printf 'a\\377\\000\\256b'", {});
+    EXPECT_EQ(run.output, std::string("a\xFF\0\xAE" "b", 5));
+}
+
+TEST_F(CapturedRunTest, KilledProgramReportsItsSignal)
+{
+    const Platform::CapturedRunResult run = Platform::RunCaptured("echo before; kill -9 $$", {});
+    EXPECT_EQ(run.output, "before\n");
+    EXPECT_FALSE(run.exitCode.has_value());
+    EXPECT_EQ(run.signal, 9);
+}
+
+} // namespace
+
+#else
+
+#include "support/WindowsTestSupport.h"
+
+namespace {
+
+using namespace WindowsTestSupport;
+
+// The stand-in tool told to fail: it prints the message and exits 1.
+TEST(CapturedRunTest, StandInThatFailsIsCapturedWithItsCode)
+{
+    TempFolder tools{"Инструменты ученика"};
+    CopyStandIn(tools / "g++.exe");
+    ScopedVariable log{L"ZEVRA_STANDIN_LOG", tools / "запуски.log"};
+    ScopedVariable fail{L"ZEVRA_STANDIN_FAIL", "a.cpp:3:5: error: 'x' was not declared in this scope"};
+    Platform::CapturedRunOptions options;
+    int calls = 0;
+    options.whileWaiting = [&calls] { ++calls; };
+    const Platform::CapturedRunResult run =
+        Platform::RunCaptured("\"" + (tools / "g++.exe") + "\" a.cpp -o a.exe", options);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("a.cpp:3:5: error: 'x' was not declared in this scope"), std::string::npos) << run.output;
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_GE(calls, 1);
+}
+
+TEST(CapturedRunTest, MissingProgramCannotBeStarted)
+{
+    EXPECT_THROW(Platform::RunCaptured("\"C:\\no such folder\\g++.exe\" a.cpp", {}), Routines::ZevraError);
+    EXPECT_THROW(Platform::RunCaptured("", {}), Routines::ZevraError);
+}
+
+} // namespace
+
+#endif
