@@ -89,7 +89,7 @@ std::string FolderNotWritableText(const std::string& folder, const std::string& 
 std::string ProgramMissingText(const std::string& exeName, bool lastCompileFailed)
 {
     if (lastCompileFailed)
-        return "Программы «" + exeName + "» нет: последняя компиляция не удалась. Исправьте ошибки из списка ниже и "
+        return "Программы «" + exeName + "» нет: последняя компиляция не удалась. Исправьте то, о чём сказано ниже, и "
                "сначала скомпилируйте программу.";
     return "Программы «" + exeName + "» ещё нет: сначала скомпилируйте её (кнопка «Компилировать»).";
 }

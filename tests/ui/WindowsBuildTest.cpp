@@ -7,6 +7,7 @@
 #include "support/UiTestSupport.h"
 #include "support/WindowsTestSupport.h"
 
+#include "ui/widgets/BuildMessagesList.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
 
 #include <gmock/gmock.h>
@@ -91,6 +92,80 @@ TEST_F(WindowsBuildTest, RunStartsTheProducedProgramInTheDocumentFolder)
     EXPECT_EQ(starts[0].program, "мой файл.exe");
     EXPECT_EQ(starts[0].folder, documents);
     EXPECT_THAT(starts[0].arguments, IsEmpty());
+}
+
+QStringList PanelRows(TForm1* window)
+{
+    QStringList rows;
+    for (int i = 0; i < window->BuildMessages->count(); ++i)
+        rows << window->BuildMessages->item(i)->text();
+    return rows;
+}
+
+// The stand-in compiler fails with a message: its status comes back from the
+// console, the line runs again captured, the panel shows the message with its
+// explanation, and neither strip nor an old program follows.
+TEST_F(WindowsBuildTest, FailingCompilerShowsItsMessagesAndLeavesNoProgram)
+{
+    OpenDocument("программа.cpp");
+    Form1->CheckBox1->setChecked(true);
+    WriteBytes(documents + "\\программа.exe", "old build");
+    {
+        ScopedVariable fail{L"ZEVRA_STANDIN_FAIL", "программа.cpp:6:5: error: expected ';' before 'cout'"};
+        Form1->SpeedButton7->click(); // Compile and run
+    }
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+    ASSERT_EQ(starts.size(), 2u); // the console run and the captured one; no strip, no program
+    EXPECT_EQ(starts[0].line, starts[1].line);
+    EXPECT_FALSE(Exists(documents + "\\программа.exe"));
+    ASSERT_FALSE(Form1->BuildMessages->isHidden());
+    const QString rows = PanelRows(Form1).join(QStringLiteral("\n"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("программа.cpp, строка 6, столбец 5: ошибка: expected ';' before 'cout'")))
+        << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Пропущена точка с запятой"))) << rows.toStdString();
+
+    // Run now explains why there is nothing to run.
+    Form1->SpeedButton2->click();
+    EXPECT_TRUE(PanelRows(Form1).first().contains(QStringLiteral("последняя компиляция не удалась")));
+
+    // The batch build after a failed compile runs no old program either.
+    WriteBytes(documents + "\\программа.exe", "old build");
+    {
+        ScopedVariable fail{L"ZEVRA_STANDIN_FAIL", "программа.cpp:6:5: error: expected ';' before 'cout'"};
+        Form1->SpeedButton8->click();
+        Form1->ProcessUTF8_1->WaitForEnd();
+    }
+    std::vector<std::string> programs;
+    for (const StandInStart& start : ReadStandInLog(log))
+        programs.push_back(start.program);
+    // The console, the captured run, then the script: version, compile, strip.
+    EXPECT_THAT(programs, ElementsAre("g++.exe", "g++.exe", "g++.exe", "g++.exe", "strip.exe"));
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+// A program whose window is still open holds its file: the next compile
+// starts nothing and says to close it.
+TEST_F(WindowsBuildTest, RunningProgramKeepsTheCompilerFromStarting)
+{
+    OpenDocument("first.cpp");
+    CopyStandIn(documents + "\\first.exe");
+    const std::string done = tools / "закрыто";
+    {
+        ScopedVariable stay{L"ZEVRA_STANDIN_STAY", done};
+        Form1->SpeedButton2->click(); // Run: the program stays until "done" exists
+    }
+    // Once started, the program's file is held.
+    Form1->SpeedButton1->click();
+    WriteBytes(done, "");
+    Form1->ProcessUTF8_1->WaitForEnd(); // the program: the compile started nothing
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+
+    ASSERT_EQ(starts.size(), 1u) << "the compiler was started";
+    EXPECT_EQ(starts[0].program, "first.exe");
+    ASSERT_FALSE(Form1->BuildMessages->isHidden());
+    EXPECT_TRUE(PanelRows(Form1).first().contains(QStringLiteral("закройте окно программы «first.exe» и скомпилируйте снова")))
+        << PanelRows(Form1).join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(errors->messages.isEmpty());
 }
 
 struct BatchCase {

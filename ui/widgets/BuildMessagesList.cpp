@@ -40,12 +40,9 @@ BuildMessagesList::BuildMessagesList(QWidget* parent) : QListWidget(parent)
 
 void BuildMessagesList::ShowMessages(const std::vector<Routines::BuildMessage>& messages, bool keepRows)
 {
-    if (!keepRows) {
-        clear();
-        messages_.clear();
-    }
     std::vector<Routines::BuildMessage> all = messages;
-    all.insert(all.end(), messages_.begin(), messages_.end());
+    if (keepRows)
+        all.insert(all.end(), messages_.begin(), messages_.end());
     messages_ = std::move(all);
     clear();
     for (const Routines::BuildMessage& message : messages_) {
