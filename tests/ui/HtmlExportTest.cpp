@@ -181,6 +181,38 @@ TEST_F(HtmlExportTest, PageCarriesTitleFontAndTheHighlightersLooksPerTokenKind)
     EXPECT_EQ(ShownText(page), "#include <stdio.h>\n// note\nint main() { return 42; } /* block */\nchar* s = \"text\";\n");
 }
 
+// A text with every kind of token, blank and line break, markup, controls,
+// malformed UTF-8 and the characters a page must not carry raw.
+std::string GoldenPageText()
+{
+    return std::string("#include <stdio.h>\n"
+                       "#define MAX(a, b) ((a) > (b) ? (a) : (b))\r\n"
+                       "/* \u0431\u043b\u043e\u043a\n   comment */\n"
+                       "// \u041f\u0440\u0438\u0432\u0435\u0442, \u043c\u0438\u0440 & <tag> \"q\" 'c'\r"
+                       "int main(void)\n"
+                       "{\n"
+                       "\tint x = 0x1F + 42;\t/* tab */\n"
+                       "\t\tchar c = '\\n';\n"
+                       "    const char* s = \"a<b>&\\\"\";\n"
+                       "\n"
+                       "\tif (x >= 1 && x <= 2) return 1;\n") +
+           "\x1B[0m \x7F " + std::string(1, '\0') + " \xFF\xC0\x80 " +
+           "\u202E" + "dir" + "\u202C \u0098 \uFDD0 \xEF\xBF\xBE \u00A0\u00E9\U0001D11E\n" +
+           "\treturn 0;\n"
+           "}";
+}
+
+// The page of a fixed text, byte for byte, so that any change of the page's
+// form shows here first.
+TEST_F(HtmlExportTest, PageOfAFixedTextIsTheStoredPage)
+{
+    const std::string page = ExportedPage(GoldenPageText());
+    const std::string expected =
+        TestSupport::ReadBytes(QStringLiteral(ZEVRA_FIXTURES_DIR "/html/styled_page.html"));
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(page == expected) << "page as exported:\n" << page;
+}
+
 TEST_F(HtmlExportTest, HostileTextIsShownAsTextAndRunsNothing)
 {
     const std::string text = std::string("</pre><script>alert('x')</script>\n") + "a\tb & c\n" +
