@@ -1,7 +1,9 @@
 #pragma once
-// SynExporterHTML1: turns the editor's whole text into a coloured HTML page,
-// with the colours, boldness and slant that the editor's highlighter gives
-// each style at the moment of the export.
+// SynExporterHTML1: the coloured HTML page of the editor's whole text. The
+// page itself is built by the core (core/HtmlPage.h); this object holds the
+// exporter's settings and reads the editor's styled text and the colours,
+// boldness and slant that the highlighter gives each style at the moment of
+// the export.
 
 #include <QColor>
 #include <QObject>
@@ -33,8 +35,8 @@ public:
     void ExportAll(QsciScintilla* editor);
     const std::string& Buffer() const { return buffer_; }
 
-    // Writes Buffer() to path, creating the file or replacing its content; a
-    // failed write leaves an existing file as it was. Throws Routines::IoError.
+    // Writes Buffer() to path through the core's page save. Throws
+    // Routines::IoError.
     void SaveToFile(const QString& path) const;
 
 private:
