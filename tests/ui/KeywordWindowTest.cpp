@@ -221,6 +221,27 @@ TEST_F(KeywordWindowTest, DeleteRemovesTheSelectedLineOnly)
     });
 }
 
+TEST_F(KeywordWindowTest, AfterADeleteNothingIsSelectedSoASecondClickDeletesNothing)
+{
+    WriteKeywords("int\r\nchar\r\nlong\r\nshort\r\n");
+    Start();
+    WithKeywordWindow([](TForm4* form) {
+        form->ListBox1->setCurrentRow(1); // the pupil clicks "char"
+        Click(form->Button4);
+        EXPECT_EQ(form->Lines(), (QStringList{"int", "long", "short"}));
+        EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+        Click(form->Button4);
+        EXPECT_EQ(form->Lines(), (QStringList{"int", "long", "short"}));
+
+        form->ListBox1->setCurrentRow(2); // the last line: nothing before it is chosen either
+        Click(form->Button4);
+        EXPECT_EQ(form->Lines(), (QStringList{"int", "long"}));
+        EXPECT_TRUE(form->ListBox1->selectedItems().isEmpty());
+        Click(form->Button2);
+    });
+    EXPECT_EQ(StoredKeywords(), "int\r\nlong\r\n");
+}
+
 TEST_F(KeywordWindowTest, MissingFileIsReportedOnceAndTheWindowCreatesIt)
 {
     Start();

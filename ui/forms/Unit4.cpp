@@ -267,6 +267,10 @@ void TForm4::Button4Click()
     if (selected.isEmpty())
         return;
     delete ListBox1->takeItem(ListBox1->row(selected.first()));
+    // The list would select the next line by itself, and a second click
+    // would then delete a line the pupil never chose.
+    ListBox1->setCurrentItem(nullptr);
+    ListBox1->clearSelection();
 }
 
 void TForm4::Button1Click()
