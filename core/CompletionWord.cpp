@@ -4,10 +4,11 @@
 
 namespace Routines {
 
-bool EndsCompletionWord(char c)
+bool IsCompletionWordByte(char c)
 {
     const auto byte = static_cast<unsigned char>(c);
-    return byte <= ' ' || byte == 0x7F || kCompletionEndOfWordChars.find(c) != std::string_view::npos;
+    return byte >= 0x80 || (byte >= '0' && byte <= '9') || (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+           byte == '_';
 }
 
 CompletionWordRange CompletionWordAt(std::string_view line, std::size_t caret)
@@ -15,9 +16,11 @@ CompletionWordRange CompletionWordAt(std::string_view line, std::size_t caret)
     CompletionWordRange range;
     range.start = std::min(caret, line.size());
     range.end = range.start;
-    while (range.start > 0 && !EndsCompletionWord(line[range.start - 1]))
+    while (range.start > 0 && IsCompletionWordByte(line[range.start - 1]))
         --range.start;
-    while (range.end < line.size() && !EndsCompletionWord(line[range.end]))
+    if (range.start > 0 && line[range.start - 1] == '#')
+        --range.start;
+    while (range.end < line.size() && IsCompletionWordByte(line[range.end]))
         ++range.end;
     return range;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// The word that the completion list completes: the run of characters around
-// the caret in one line, ended by blanks, control characters and the
-// end-of-word characters "()[].".
+// The word that the completion list completes: the run of letters, digits
+// and "_" around the caret in one line, with a "#" directly before the run
+// taken as its start, so that "#inc" completes to "#include". Operators and
+// other punctuation end the word and stay as they are.
 
 #include <cstddef>
 #include <string>
@@ -9,13 +10,12 @@
 
 namespace Routines {
 
-inline constexpr std::string_view kCompletionEndOfWordChars = "()[].";
+// True for a byte of a completion word: an ASCII letter, digit or "_", or
+// any byte of a character beyond ASCII (Cyrillic letters in particular).
+bool IsCompletionWordByte(char c);
 
-// True for a character that ends a completion word.
-bool EndsCompletionWord(char c);
-
-// Byte offsets in a UTF-8 line: start <= caret <= end. The end-of-word
-// characters are ASCII, so a multi-byte letter is never cut.
+// Byte offsets in a UTF-8 line: start <= caret <= end. Every byte that ends
+// a word is ASCII, so a multi-byte letter is never cut.
 struct CompletionWordRange {
     std::size_t start = 0;
     std::size_t end = 0;

@@ -143,11 +143,12 @@ TEST_F(CompletionTest, SingleItemIsInsertedAtOnceWithoutPopup)
     PressCtrlSpace();
     EXPECT_EQ(OpenPopup(), nullptr);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(Editor()->text(), QStringLiteral("a = int"));
+    EXPECT_EQ(Editor()->text(), QStringLiteral("a = int;"));
 }
 
 // The chosen item replaces the whole word at the caret; with Shift, only the
-// part before the caret. "()[]." end the word.
+// part before the caret. The word is the run of letters, digits and "_",
+// with a "#" at its start; everything else around it stays.
 struct ReplaceCase {
     const char* name;
     const char* keywords;
@@ -180,6 +181,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReplaceCase{"PopupShiftBeforeCaretOnly", "iostream\ninclude\n", "f(inXY[0])", 4, true, "f(includeXY[0])", 9},
         ReplaceCase{"SingleWholeWord", "int\n", "a.inXY.b", 4, false, "a.int.b", 5},
         ReplaceCase{"SingleShiftBeforeCaretOnly", "int\n", "a.inXY.b", 4, true, "a.intXY.b", 5},
+        ReplaceCase{"SingleAfterAssignment", "int\n", "x=in", 4, false, "x=int", 5},
+        ReplaceCase{"SingleAfterPlus", "int\n", "a+in", 4, false, "a+int", 5},
+        ReplaceCase{"SingleAfterStar", "int\n", "*in", 3, false, "*int", 4},
+        ReplaceCase{"SingleAfterBang", "int\n", "!in", 3, false, "!int", 4},
+        ReplaceCase{"SingleAfterSemicolon", "int\n", ";in", 3, false, ";int", 4},
+        ReplaceCase{"SingleAfterComma", "int\n", ",in", 3, false, ",int", 4},
+        ReplaceCase{"SingleAfterLess", "int\n", "<in", 3, false, "<int", 4},
+        ReplaceCase{"SingleAfterBraceBeforeSemicolon", "int\n", "{in;}", 3, false, "{int;}", 4},
+        ReplaceCase{"PopupHashWord", "#include\n#define\n", "#inc", 4, false, "#include", 8},
+        ReplaceCase{"PopupHashWordAfterBlanks", "#include\n#define\n", "  #de x", 5, false, "  #define x", 9},
         ReplaceCase{"CyrillicItem", "\xD1\x87\xD0\xB8\xD1\x81\xD0\xBB\xD0\xBE\nint\n", "(\xD1\x87\xD0\xB8)", 5, false,
                     "(\xD1\x87\xD0\xB8\xD1\x81\xD0\xBB\xD0\xBE)", 11}),
     [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
