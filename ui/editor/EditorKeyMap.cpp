@@ -195,7 +195,7 @@ void EditorKeyMap::BuildEditing()
 
     // Tabs and indentation, insert and overwrite.
     Bind(K(kNone, Qt::Key_Tab), [editor] { SmartTab(editor); });
-    BindMessage(K(kShift, Qt::Key_Tab), S::SCI_BACKTAB);
+    Bind(K(kShift, Qt::Key_Tab), [editor] { BackTab(editor); });
     Bind(K(kCtrlShift, Qt::Key_I), [editor] { IndentSelectedLines(editor, true); });
     Bind(K(kCtrlShift, Qt::Key_U), [editor] { IndentSelectedLines(editor, false); });
     BindMessage(K(kNone, Qt::Key_Insert), S::SCI_EDITTOGGLEOVERTYPE);

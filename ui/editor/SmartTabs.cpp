@@ -42,6 +42,15 @@ bool SelectionSpansLines(QsciScintilla* editor)
 
 } // namespace
 
+void BackTab(QsciScintilla* editor)
+{
+    // Over several lines the editor would unindent them all (Ctrl+Shift+U's
+    // job): go back from the caret as on one line instead.
+    if (Send(editor, QsciScintilla::SCI_GETSELECTIONS) == 1 && SelectionSpansLines(editor))
+        Send(editor, QsciScintilla::SCI_SETEMPTYSELECTION, static_cast<unsigned long>(Send(editor, QsciScintilla::SCI_GETCURRENTPOS)));
+    Send(editor, QsciScintilla::SCI_BACKTAB);
+}
+
 int SmartTabColumn(QsciScintilla* editor, int line, int column)
 {
     long above = line - 1;
@@ -66,13 +75,15 @@ int SmartTabColumn(QsciScintilla* editor, int line, int column)
 
 void SmartTab(QsciScintilla* editor)
 {
-    if (SelectionSpansLines(editor) || Send(editor, QsciScintilla::SCI_GETSELECTIONS) > 1) {
-        Send(editor, QsciScintilla::SCI_TAB);
+    if (Send(editor, QsciScintilla::SCI_GETSELECTIONS) > 1) {
+        Send(editor, QsciScintilla::SCI_TAB); // a column selection: a tab on each of its lines
         return;
     }
     Send(editor, QsciScintilla::SCI_BEGINUNDOACTION);
-    if (editor->hasSelectedText())
-        Send(editor, QsciScintilla::SCI_CLEAR); // Tab replaces a selection within one line
+    // Tab replaces a selection, within one line or over several: indenting
+    // lines is Ctrl+Shift+I's job.
+    if (Send(editor, QsciScintilla::SCI_GETSELECTIONEMPTY) == 0)
+        Send(editor, QsciScintilla::SCI_CLEAR);
     const long caret = Send(editor, QsciScintilla::SCI_GETCURRENTPOS);
     const long line = Send(editor, QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(caret));
     const long column = CaretColumn(editor, caret);

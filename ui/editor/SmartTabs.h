@@ -12,8 +12,14 @@ namespace Ui {
 // Looks at no more than a bounded number of lines above.
 int SmartTabColumn(QsciScintilla* editor, int line, int column);
 
-// The Tab key: a selection over several lines is indented as a block,
-// otherwise the caret moves by smart tab, filling with spaces.
+// The Tab key: a selection, within one line or over several, is replaced;
+// then the caret moves by smart tab, filling with spaces. A column selection
+// gets a tab on each of its lines.
 void SmartTab(QsciScintilla* editor);
+
+// Shift+Tab: back to the previous tab stop, or in the caret line's
+// indentation one step of unindenting of that line. A selection over several
+// lines is dropped first, so that no block of lines is unindented.
+void BackTab(QsciScintilla* editor);
 
 } // namespace Ui
