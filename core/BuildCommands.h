@@ -21,7 +21,7 @@ struct BuildContext {
     bool compressChecked = false;                   // CheckBox2 "Сжать"
     Platform::ConsoleProcess& process;              // ProcessUTF8_1
     std::function<void(const std::string&)> showStatus; // the status bar's text
-    std::function<void()> documentSaved;             // after the save, so the text counts as saved
+    std::function<void()> documentSaved;            // after every successful save: the text counts as saved
     // Runs a compile line once more without a window and returns its output;
     // used only when the compiler's status says it failed. Empty: no second
     // run, the failure is reported without the compiler's messages.
@@ -42,7 +42,8 @@ struct PreparedNames {
 
 // In this order: enter the document's folder (left as it is when FilePath
 // has no folder; IoError when it cannot be entered), take SourceName, save
-// the document, cut BaseName by the kind, recompute ToolBinDir.
+// the document (then tell documentSaved), cut BaseName by the kind,
+// recompute ToolBinDir.
 PreparedNames PrepareBuild(BuildContext& context, DocumentKind kind, PrepareSteps steps);
 
 // Removes the program a build is about to produce (ExeName in the current

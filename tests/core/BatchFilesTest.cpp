@@ -208,7 +208,7 @@ protected:
 
     Routines::BuildContext Context(const std::string& text)
     {
-        return Routines::BuildContext{state, text, false, false, process, {}};
+        return Routines::BuildContext{state, text, false, false, process, {}, {}};
     }
 
     std::filesystem::path savedDir;

@@ -61,7 +61,7 @@ protected:
     Routines::BuildContext Context(bool strip, bool compress)
     {
         return Routines::BuildContext{state, "int main() {}", strip, compress, process,
-                                      [this](const std::string& text) { status.push_back(text); }};
+                                      [this](const std::string& text) { status.push_back(text); }, {}};
     }
 
     std::filesystem::path savedDir;
@@ -160,6 +160,23 @@ TEST_F(BuildCommandsTest, FailuresEndTheCommandAtTheirStep)
     process.failPrefix = "D:\\Edu\\MinGW\\bin\\strip";
     EXPECT_THROW(Routines::CompileC(context), Routines::ZevraError);
     EXPECT_EQ(process.events, (Events{"start D:\\Edu\\MinGW\\bin\\gcc -w prog.c -o prog.exe", "wait", "wait"}));
+}
+
+TEST_F(BuildCommandsTest, EverySuccessfulSaveIsReportedBeforeTheCompilerStarts)
+{
+    Routines::BuildContext context = Context(false, false);
+    context.documentSaved = [this] { process.events.push_back("saved"); };
+    Routines::CompileC(context);
+    EXPECT_EQ(process.events, (Events{"saved", "start D:\\Edu\\MinGW\\bin\\gcc -w prog.c -o prog.exe", "wait"}));
+    EXPECT_EQ(Routines::PrepareBuild(context, DocumentKind::Cpp, {}).SourceName, "prog.c");
+    EXPECT_EQ(process.events.back(), "saved");
+
+    // Run saves nothing; a failed save reports nothing.
+    process.events.clear();
+    Routines::RunProgram(context, DocumentKind::C);
+    state.FilePath = (folder / "gone" / "prog.c").string();
+    EXPECT_THROW(Routines::CompileC(context), Routines::IoError);
+    EXPECT_EQ(process.events, (Events{"start prog.exe"}));
 }
 
 TEST_F(BuildCommandsTest, HostileFileNameIsOneArgument)

@@ -4,8 +4,9 @@
 #include "support/UiTestSupport.h"
 
 #include "base/Errors.h"
-#include "ui/widgets/ConsoleProcessComponent.h"
+#include "ui/editor/ChangeBar.h"
 #include "ui/editor/EditorText.h"
+#include "ui/widgets/ConsoleProcessComponent.h"
 
 #include <Qsci/qsciscintilla.h>
 
@@ -156,6 +157,35 @@ TEST_F(BuildWindowTest, DirectCommandsDropFailuresAndBatchCommandsReportThem)
     EXPECT_EQ(errors->messages.size(), 3);
     EXPECT_TRUE(Form1->SynEdit1->isEnabled());
 }
+
+// Compile, Compile and run, and the two batch commands save the document.
+class BuildSaveTest : public BuildWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BuildSaveTest, SuccessfulSaveTurnsTheEditedLinesGreenAndAFailedOneDoesNot)
+{
+    StartWithDocument(QStringLiteral("first.cpp"), "int main()\n{}", DocumentKind::Cpp);
+    QsciScintilla* editor = Form1->SynEdit1;
+    auto* button = Form1->findChild<QToolButton*>(QString::fromLatin1(GetParam()));
+    ASSERT_NE(button, nullptr);
+    editor->insertAt(QStringLiteral(" "), 1, 2);
+    ASSERT_TRUE(Ui::IsLineModified(editor, 1));
+    button->click();
+    EXPECT_EQ(ReadBytes(TempPath(QStringLiteral("first.cpp"))), "int main()\r\n{} \r\n");
+    EXPECT_TRUE(Ui::IsLineSaved(editor, 1));
+    EXPECT_FALSE(Ui::IsLineModified(editor, 1));
+    EXPECT_FALSE(Ui::IsLineSaved(editor, 0));
+
+    // The next build cannot save: what was edited since stays yellow.
+    editor->insertAt(QStringLiteral("x"), 0, 0);
+    Form1->State().FilePath = TempPath(QStringLiteral("gone/first.cpp")).toStdString();
+    button->click();
+    EXPECT_TRUE(Ui::IsLineModified(editor, 0));
+    EXPECT_FALSE(Ui::IsLineSaved(editor, 0));
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, BuildSaveTest,
+                         ::testing::Values("SpeedButton1", "SpeedButton7", "SpeedButton8", "SpeedButton11"),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 TEST_F(BuildWindowTest, BatchCommandsWriteTheScriptAndStartItWithoutWaiting)
 {

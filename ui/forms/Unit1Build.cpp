@@ -6,10 +6,11 @@
 #include "core/BuildCommands.h"
 #include "core/CommandLines.h"
 #include "core/Snippets.h"
+#include "ui/editor/ChangeBar.h"
+#include "ui/editor/EditorText.h"
 #include "ui/widgets/BuildMessagesList.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
 #include "ui/widgets/TextConversion.h"
-#include "ui/editor/EditorText.h"
 
 #include <QCheckBox>
 #include <QStatusBar>
@@ -38,7 +39,11 @@ Routines::BuildContext MakeBuildContext(TForm1& window, bool withText)
                 statusBar->showMessage(Ui::ToQString(text));
                 statusBar->repaint(); // seen while the compiler holds the window
             },
-        .documentSaved = [editor] { Ui::MarkTextSaved(editor); },
+        .documentSaved =
+            [editor] {
+                Ui::MarkTextSaved(editor);
+                Ui::MarkModifiedLinesSaved(editor);
+            },
         .runCaptured = [process](const std::string& line) { return process->RunCaptured(line); },
         .capturedTimeLimitMs = Ui::ConsoleProcessComponent::kCapturedTimeLimitMs,
     };
