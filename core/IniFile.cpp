@@ -2,7 +2,9 @@
 
 #include "base/Errors.h"
 
+#include <cctype>
 #include <charconv>
+#include <limits>
 
 namespace Routines {
 namespace {
@@ -86,17 +88,37 @@ bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b)
 
 std::optional<long long> ParseInt64(const std::string& text)
 {
-    if (text.empty())
-        return std::nullopt;
     const char* begin = text.data();
     const char* end = begin + text.size();
-    if (*begin == '+')
+    bool negative = false;
+    if (begin != end && (*begin == '+' || *begin == '-')) {
+        negative = *begin == '-';
+        ++begin;
+    }
+    int base = 10;
+    if (begin != end && *begin == '$') {
+        base = 16;
+        ++begin;
+    } else if (end - begin >= 2 && begin[0] == '0' && (begin[1] == 'x' || begin[1] == 'X')) {
+        base = 16;
+        begin += 2;
+    }
+    // from_chars takes digits only: no sign or blank may follow the prefix.
+    if (begin == end || !std::isxdigit(static_cast<unsigned char>(*begin)))
         return std::nullopt;
-    long long value = 0;
-    const auto result = std::from_chars(begin, end, value, 10);
+    unsigned long long magnitude = 0;
+    const auto result = std::from_chars(begin, end, magnitude, base);
     if (result.ec != std::errc() || result.ptr != end)
         return std::nullopt;
-    return value;
+    constexpr auto kMax = static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+    if (negative) {
+        if (magnitude > kMax + 1)
+            return std::nullopt;
+        return magnitude == kMax + 1 ? std::numeric_limits<long long>::min() : -static_cast<long long>(magnitude);
+    }
+    if (magnitude > kMax)
+        return std::nullopt;
+    return static_cast<long long>(magnitude);
 }
 
 IniFile IniFile::Parse(const std::string& text)

@@ -60,8 +60,10 @@ private:
 
 bool EqualsIgnoringAsciiCase(const std::string& a, const std::string& b);
 
-// Decimal digits with an optional leading minus; nothing when the text is not
-// such a number or does not fit into 64 bits.
+// A 64-bit integer: an optional sign ("+" or "-"), then decimal digits, or
+// hexadecimal digits after "$" or "0x" ("$1F", "0x1F", "-$10"); nothing when
+// the text is not such a number (blanks included) or does not fit into 64
+// bits.
 std::optional<long long> ParseInt64(const std::string& text);
 
 } // namespace Routines

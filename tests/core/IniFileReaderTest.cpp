@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include <optional>
 #include <string>
 
@@ -56,14 +59,19 @@ TEST(IniFileReadTest, LongValueIsReadWhole)
     EXPECT_EQ(Routines::IniFile::Parse("[System]\nDirGCC=" + longValue + "\n").Value("System", "DirGCC"), longValue);
 }
 
-TEST(ParseInt64Test, DecimalWithOptionalMinusOnly)
+TEST(ParseInt64Test, DecimalOrHexadecimalWithAnOptionalSign)
 {
-    EXPECT_EQ(Routines::ParseInt64("0"), 0);
-    EXPECT_EQ(Routines::ParseInt64("3"), 3);
-    EXPECT_EQ(Routines::ParseInt64("-7"), -7);
-    EXPECT_EQ(Routines::ParseInt64("9223372036854775807"), INT64_MAX);
-    EXPECT_EQ(Routines::ParseInt64("-9223372036854775808"), INT64_MIN);
-    for (const char* bad : {"", "abc", "+1", "1x", "0x10", "1.0", "9223372036854775808", "-", " 1"})
+    const std::vector<std::pair<const char*, long long>> good = {
+        {"0", 0}, {"3", 3}, {"-7", -7}, {"+3", 3}, {"+0", 0},
+        {"9223372036854775807", INT64_MAX}, {"-9223372036854775808", INT64_MIN},
+        {"$1F", 31}, {"$1f", 31}, {"0x1F", 31}, {"0X1f", 31}, {"-$10", -16}, {"+0x2", 2}, {"$0", 0},
+        {"$7FFFFFFFFFFFFFFF", INT64_MAX}, {"-0x8000000000000000", INT64_MIN},
+    };
+    for (const auto& [text, value] : good)
+        EXPECT_EQ(Routines::ParseInt64(text), value) << text;
+    for (const char* bad : {"", "abc", "1x", "1.0", "9223372036854775808", "-9223372036854775809", "-", "+", " 1", "1 ",
+                            "++1", "+-1", "$", "0x", "$G", "0x1G", "$$1", "0x-1", "$-1", "$+1", "$8000000000000000",
+                            "x1F", "1F", "0b1", "&17"})
         EXPECT_EQ(Routines::ParseInt64(bad), std::nullopt) << bad;
 }
 

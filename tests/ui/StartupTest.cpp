@@ -148,6 +148,10 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"Negative", "[System]\nDirGCC=D:\\Edu\\MinGW\nactiv_compil=-5\n", "D:\\Edu\\MinGW", -5},
         SettingsCase{"Beyond64Bits", "[System]\ractiv_compil=99999999999999999999\r", "", 1},
         SettingsCase{"Large64Bit", "[System]\nactiv_compil=9000000000\n", "", 9000000000LL},
+        SettingsCase{"PlusSign", "[System]\r\nactiv_compil=+3\r\n", "", 3},
+        SettingsCase{"DollarHexadecimal", "[System]\r\nactiv_compil=$1F\r\n", "", 31},
+        SettingsCase{"ZeroXHexadecimal", "[System]\r\nactiv_compil=0x1F\r\n", "", 31},
+        SettingsCase{"HexadecimalWithoutPrefix", "[System]\r\nactiv_compil=1F\r\n", "", 1},
         SettingsCase{"CaseAndBlanks", "\xEF\xBB\xBF; comment\r\n[system]\r\n  dirgcc = \"C:\\Program Files\\MinGW\" \r\nACTIV_COMPIL = 3\r\n",
                      "C:\\Program Files\\MinGW", 3},
         // The built-in toolchain is found again beside the program, whatever the file says.
