@@ -195,17 +195,41 @@ INSTANTIATE_TEST_SUITE_P(
                     "(\xD1\x87\xD0\xB8\xD1\x81\xD0\xBB\xD0\xBE)", 11}),
     [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CompletionTest, WithoutKeywordFileNoWordIsOffered)
+// Lists of empty items only: without a keyword file the single empty item,
+// or a file of empty lines. The popup shows them; choosing one changes nothing.
+struct EmptyListCase {
+    const char* name;
+    const char* keywords; // null: no keyword file
+    QStringList items;
+};
+
+class CompletionEmptyListTest : public CompletionTest, public ::testing::WithParamInterface<EmptyListCase> {};
+
+TEST_P(CompletionEmptyListTest, PopupShowsTheEmptyItemsAndChoosingOneChangesNothing)
 {
-    StartShown();
-    EXPECT_EQ(Form1->SynCompletion1->ItemList(), QStringList{QString()});
+    if (GetParam().keywords != nullptr)
+        StartWithKeywords(GetParam().keywords);
+    else
+        StartShown();
+    EXPECT_EQ(Form1->SynCompletion1->ItemList(), GetParam().items);
     Type(QStringLiteral("abc"), 1);
     PressCtrlSpace();
+    Ui::CompletionPopup* popup = OpenPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(PopupItems(), GetParam().items);
+    popup->SelectRow(0);
+    QTest::keyClick(popup, Qt::Key_Return);
     EXPECT_EQ(OpenPopup(), nullptr);
     EXPECT_EQ(Editor()->text(), QStringLiteral("abc"));
     EXPECT_EQ(Caret(), 1);
     EXPECT_TRUE(errors->messages.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Lists, CompletionEmptyListTest,
+                         ::testing::Values(EmptyListCase{"WithoutKeywordFile", nullptr, QStringList{QString()}},
+                                           EmptyListCase{"FileOfOneEmptyLine", "\r\n", QStringList{QString()}},
+                                           EmptyListCase{"FileOfEmptyLines", "\r\n\r\n\r\n", QStringList{"", "", ""}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompletionTest, EmptyItemsAreListedButReplaceNothing)
 {

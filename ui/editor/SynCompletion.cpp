@@ -92,14 +92,11 @@ bool TSynCompletion::eventFilter(QObject* watched, QEvent* event)
 
 void TSynCompletion::Open(bool onlyBeforeCaret)
 {
-    int offered = 0;
-    for (const QString& item : items_) {
-        if (!item.isEmpty() && ++offered > 1)
-            break;
-    }
-    if (offered == 0)
-        return; // no items, or only empty ones: no word to offer
-    if (items_.size() == 1) {
+    if (items_.isEmpty())
+        return;
+    // The single item is used at once; a single empty one offers no word, so
+    // it is shown like a longer list (choosing it changes nothing).
+    if (items_.size() == 1 && !items_.first().isEmpty()) {
         ReplaceWord(items_.first(), onlyBeforeCaret);
         return;
     }

@@ -4,8 +4,8 @@
 // before the caret selected (letter case respected); a list of one item is
 // inserted at once. The chosen item replaces the whole word at the caret, or
 // with Shift held only its part before the caret. The items are the lines of
-// the keyword file; before a file is loaded the list holds one empty item,
-// and an empty item offers no word.
+// the keyword file; before a file is loaded the list holds one empty item.
+// An empty item is listed but offers no word: choosing it changes nothing.
 
 #include <QObject>
 #include <QStringList>
