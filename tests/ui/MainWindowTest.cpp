@@ -103,12 +103,16 @@ TEST_F(MainWindowTest, PanelsSplitterAndVersionLabelFollowTheWindow)
     EXPECT_EQ(Form1->StatusBar1->height(), 23);
     EXPECT_EQ(Form1->SynEdit1->parentWidget(), Form1->Panel2);
     EXPECT_EQ(Form1->Label1->geometry().right(), Form1->Panel1->contentsRect().right());
+    EXPECT_EQ(Form1->Label1->geometry().top(), 1);
+    EXPECT_EQ(Form1->Label1->height(), 45);
     EXPECT_EQ(Form1->Label1->alignment(), Qt::AlignCenter);
 
     Form1->Splitter1->setSizes({90, 400});
     QApplication::processEvents();
     EXPECT_EQ(Form1->Panel1->height(), 90);
     EXPECT_EQ(Form1->Label1->geometry().right(), Form1->Panel1->contentsRect().right());
+    EXPECT_EQ(Form1->Label1->geometry().top(), 1);
+    EXPECT_EQ(Form1->Label1->height(), 84); // docked: it grows with the panel
 }
 
 // The menus as they must read: "-" is a separator, otherwise

@@ -95,9 +95,12 @@ TForm1::~TForm1() = default;
 void TForm1::PlaceVersionLabel()
 {
     // Docked to the panel's right edge, as wide as its text (at least 34 px).
+    // The designed layout leaves a margin below it: 45 pixels high in the
+    // 51-pixel panel, growing with the panel.
+    constexpr int kMarginBelow = 4;
     const QRect inside = Panel1->contentsRect();
     const int width = std::max(34, Label1->sizeHint().width());
-    Label1->setGeometry(inside.right() + 1 - width, inside.top(), width, inside.height());
+    Label1->setGeometry(inside.right() + 1 - width, inside.top(), width, std::max(0, inside.height() - kMarginBelow));
 }
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
