@@ -85,7 +85,9 @@ private:
 
 std::string ClassName(int index)
 {
-    return "z" + std::to_string(index + 1);
+    std::string name = "z"; // not "z" + a temporary: GCC 12 warns falsely on that (-Wrestrict)
+    name += std::to_string(index + 1);
+    return name;
 }
 
 // The page's text: the styled bytes as escaped text in spans, one span per
