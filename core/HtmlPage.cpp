@@ -116,21 +116,23 @@ std::string StyledBody(std::string_view styled, StyleClasses& classes)
                 body += "<span class=\"" + ClassName(wanted) + "\">";
             open = wanted;
         }
-        i = AppendHtmlCharacter(body, text, i, kEol);
+        i = AppendHtmlCharacter(body, text, i, kEol, true);
     }
     if (open >= 0)
         body += "</span>";
     return body;
 }
 
-std::string StyleSheet(const HtmlPageSettings& settings, const std::vector<HtmlLook>& looks)
+std::string StyleSheet(const HtmlPageSettings& settings, const std::vector<HtmlLook>& looks, bool framesStandIns)
 {
     const std::string family = CssFontFamily(settings.fontName);
     const std::string size = std::to_string(settings.fontPixels) + "px";
     std::string css;
     css += "body { color: " + ColourName(settings.fontColour) + "; font-family: " + family + "; font-size: " + size + "; }" + kEol;
     // The font element's size would otherwise override the height.
-    css += "pre, pre font { font-family: " + family + "; font-size: " + size + "; }" + kEol;
+    // Tabs as wide as in the editor (browsers default to 8 columns).
+    css += "pre, pre font { font-family: " + family + "; font-size: " + size + "; tab-size: " +
+           std::to_string(settings.tabWidth) + "; }" + kEol;
     for (std::size_t i = 0; i < looks.size(); ++i) {
         css += '.'; // not "." + a temporary: GCC 12 warns falsely on that (-Wrestrict)
         css += ClassName(static_cast<int>(i)) + " { color: " + ColourName(looks[i].colour) + ";";
@@ -139,6 +141,10 @@ std::string StyleSheet(const HtmlPageSettings& settings, const std::vector<HtmlL
         if (looks[i].italic)
             css += " font-style: italic;";
         css += std::string(" }") + kEol;
+    }
+    if (framesStandIns) {
+        css += '.'; // not "." + a temporary: GCC 12 warns falsely on that (-Wrestrict)
+        css += std::string(kHtmlStandInClass) + " { border: 1px solid; font-size: smaller; }" + kEol;
     }
     return css;
 }
@@ -159,7 +165,8 @@ std::string HtmlPage(const HtmlPageSettings& settings, std::string_view styled, 
     page += std::string("<meta name=\"generator\" content=\"Zevra\">") + kEol;
     page += "<title>" + EscapeHtml(settings.title) + "</title>" + kEol;
     page += std::string("<style type=\"text/css\">") + kEol;
-    page += StyleSheet(settings, classes.Looks());
+    const bool framesStandIns = body.find(std::string("<span class=\"") + kHtmlStandInClass + "\">") != std::string::npos;
+    page += StyleSheet(settings, classes.Looks(), framesStandIns);
     page += std::string("</style>") + kEol;
     page += std::string("</head>") + kEol;
     page += std::string("<body>") + kEol;

@@ -28,11 +28,13 @@ struct HtmlPageSettings {
     std::uint32_t fontColour = 0x000000; // also the look of plain text
     int fontPixels = 13;  // character height in the style sheet
     int htmlFontSize = 3; // size attribute of the font element
+    int tabWidth = 4;     // columns per tab in the text block, as in the editor
 };
 
 // The page for styled text as the editor stores it: each byte of the UTF-8
 // text followed by its style number. Runs that look like plain text get no
-// class; background colours are never written. Linear in the text.
+// class; background colours are never written. Invisible controls show as
+// framed abbreviations (core/HtmlText.h). Linear in the text.
 std::string HtmlPage(const HtmlPageSettings& settings, std::string_view styled, const HtmlStyleLooks& looks);
 
 // Writes the page to path, creating the file or replacing its content

@@ -45,9 +45,49 @@ std::size_t MultiByteLength(const std::string& text, std::size_t at)
     return length;
 }
 
+char32_t CodePoint(const std::string& text, std::size_t at, std::size_t length)
+{
+    static constexpr unsigned char kLeadBits[] = {0, 0, 0x1F, 0x0F, 0x07};
+    char32_t value = static_cast<unsigned char>(text[at]) & kLeadBits[length];
+    for (std::size_t i = 1; i < length; ++i)
+        value = (value << 6) | (static_cast<unsigned char>(text[at + i]) & 0x3F);
+    return value;
+}
+
+bool IsNoncharacter(char32_t c)
+{
+    return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// The abbreviation that stands in for an invisible control, or null.
+const char* StandInOf(char32_t c)
+{
+    static constexpr const char* kC1[] = {"PAD", "HOP", "BPH", "NBH", "IND", "NEL", "SSA", "ESA",
+                                          "HTS", "HTJ", "VTS", "PLD", "PLU", "RI",  "SS2", "SS3",
+                                          "DCS", "PU1", "PU2", "STS", "CCH", "MW",  "SPA", "EPA",
+                                          "SOS", "SGCI", "SCI", "CSI", "ST",  "OSC", "PM",  "APC"};
+    if (c >= 0x80 && c <= 0x9F)
+        return kC1[c - 0x80];
+    switch (c) {
+    case 0x061C: return "ALM";
+    case 0x200E: return "LRM";
+    case 0x200F: return "RLM";
+    case 0x202A: return "LRE";
+    case 0x202B: return "RLE";
+    case 0x202C: return "PDF";
+    case 0x202D: return "LRO";
+    case 0x202E: return "RLO";
+    case 0x2066: return "LRI";
+    case 0x2067: return "RLI";
+    case 0x2068: return "FSI";
+    case 0x2069: return "PDI";
+    default: return nullptr;
+    }
+}
+
 } // namespace
 
-std::size_t AppendHtmlCharacter(std::string& html, const std::string& text, std::size_t at, const char* lineBreak)
+std::size_t AppendHtmlCharacter(std::string& html, const std::string& text, std::size_t at, const char* lineBreak, bool framed)
 {
     const auto c = static_cast<unsigned char>(text[at]);
     switch (c) {
@@ -80,7 +120,24 @@ std::size_t AppendHtmlCharacter(std::string& html, const std::string& text, std:
         html += "&#65533;";
         return at + 1;
     }
-    html.append(text, at, length);
+    const char32_t codePoint = CodePoint(text, at, length);
+    if (const char* standIn = StandInOf(codePoint)) {
+        if (framed) {
+            html += "<span class=\"";
+            html += kHtmlStandInClass;
+            html += "\">";
+            html += standIn;
+            html += "</span>";
+        } else {
+            html += "&lt;";
+            html += standIn;
+            html += "&gt;";
+        }
+    } else if (IsNoncharacter(codePoint)) {
+        html += "&#65533;";
+    } else {
+        html.append(text, at, length);
+    }
     return at + length;
 }
 

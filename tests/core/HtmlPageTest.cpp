@@ -57,7 +57,7 @@ TEST(HtmlPageTest, WholePageOfAShortText)
               "<title>File_export_html</title>\r\n"
               "<style type=\"text/css\">\r\n"
               "body { color: #000000; font-family: 'Courier New', monospace; font-size: 13px; }\r\n"
-              "pre, pre font { font-family: 'Courier New', monospace; font-size: 13px; }\r\n"
+              "pre, pre font { font-family: 'Courier New', monospace; font-size: 13px; tab-size: 4; }\r\n"
               ".z1 { color: #0000ff; font-weight: bold; }\r\n"
               ".z2 { color: #ff0000; }\r\n"
               "</style>\r\n"
@@ -111,6 +111,22 @@ TEST(HtmlPageTest, SettingsReachTheStyleSheetAndTheFontElementEscaped)
     Routines::HtmlStyleLooks looks{};
     looks[0] = {0x102030, false, false};
     EXPECT_EQ(Routines::HtmlPage(settings, Styled("x", "a"), looks).find("<span"), std::string::npos);
+}
+
+TEST(HtmlPageTest, TabsKeepTheEditorsWidthAndInvisibleControlsShowFramed)
+{
+    Routines::HtmlPageSettings settings = Settings();
+    settings.tabWidth = 3;
+    const std::string plain = Routines::HtmlPage(settings, Styled("\tx", "aa"), SomeLooks());
+    EXPECT_NE(plain.find("font-size: 13px; tab-size: 3; }"), std::string::npos);
+    EXPECT_NE(plain.find(">\tx</font>"), std::string::npos);
+    EXPECT_EQ(plain.find("zctl"), std::string::npos); // the frame's rule only where one is used
+
+    // "ab", U+202E, "cd" in a bold span: the abbreviation framed inside it.
+    const std::string page = Routines::HtmlPage(settings, Styled("ab\xE2\x80\xAE" "cd", "bbbbbbb"), SomeLooks());
+    EXPECT_NE(page.find(".zctl { border: 1px solid; font-size: smaller; }\r\n</style>"), std::string::npos);
+    EXPECT_NE(page.find("<span class=\"z1\">ab<span class=\"zctl\">RLO</span>cd</span>"), std::string::npos);
+    EXPECT_EQ(page.find("\xE2\x80\xAE"), std::string::npos);
 }
 
 class HtmlPageSaveTest : public ::testing::Test {

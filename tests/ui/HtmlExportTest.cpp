@@ -17,6 +17,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRegularExpression>
+#include <QToolButton>
 
 #include <map>
 
@@ -211,6 +212,35 @@ TEST_F(HtmlExportTest, PageOfAFixedTextIsTheStoredPage)
         TestSupport::ReadBytes(QStringLiteral(ZEVRA_FIXTURES_DIR "/html/styled_page.html"));
     ASSERT_FALSE(expected.empty());
     EXPECT_TRUE(page == expected) << "page as exported:\n" << page;
+}
+
+// A file read as CP1251 (its 0x98 has no character there and becomes the C1
+// control U+0098), indented with tabs and blanks, and a direction control
+// typed into it: the page keeps the editor's tab width and shows both
+// controls instead of obeying or carrying them.
+TEST_F(HtmlExportTest, PageOfACp1251ReadFileKeepsTabsAndShowsInvisibleControls)
+{
+    const QString source = TempPath(QStringLiteral("prog.cpp"));
+    TestSupport::WriteBytes(source, "int main()\r\n{\r\n\tint a = 1;\t// tab\r\n    int b = 2;\t// four blanks\r\n"
+                                    "\tif (a)\r\n\t\treturn 0; // \x98\r\n}\r\n");
+    TestSupport::AnswerFileDialog(Form1->OpenDialog1, source);
+    Form1->SpeedButton6->click();
+    Form1->MenuItem(QStringLiteral("MenuItem43"))->trigger();
+    ASSERT_NE(Ui::WholeText(editor).find("\u0098"), std::string::npos);
+    editor->insertAt(QString(QChar(0x202E)) + QStringLiteral("x = 1;"), 3, 29); // at the end of "    int b = 2;\t// four blanks"
+
+    const QString path = TempPath(QStringLiteral("prog.html"));
+    Export(path);
+    const std::string page = TestSupport::ReadBytes(path);
+    EXPECT_NE(page.find("tab-size: " + std::to_string(editor->tabWidth()) + ";"), std::string::npos);
+    EXPECT_EQ(editor->tabWidth(), 4);
+    EXPECT_NE(page.find("\n\t<span"), std::string::npos); // the tabs stay tabs
+    EXPECT_NE(page.find("// four blanks<span class=\"zctl\">RLO</span>x = 1;"), std::string::npos);
+    EXPECT_NE(page.find("// <span class=\"zctl\">SOS</span>"), std::string::npos);
+    EXPECT_EQ(page.find("\u202E"), std::string::npos);
+    EXPECT_EQ(page.find("\u0098"), std::string::npos);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(errors->messages.isEmpty());
 }
 
 TEST_F(HtmlExportTest, HostileTextIsShownAsTextAndRunsNothing)

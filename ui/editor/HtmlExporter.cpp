@@ -55,6 +55,7 @@ void HtmlExporter::ExportAll(QsciScintilla* editor)
     settings.fontColour = ColourValue(FontColor);
     settings.fontPixels = FontPixels;
     settings.htmlFontSize = HtmlFontSize;
+    settings.tabWidth = editor->tabWidth();
     buffer_ = Routines::HtmlPage(settings, styled, StyleLooks(Highlighter, FontColor));
 }
 
