@@ -15,6 +15,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -32,19 +33,17 @@ const std::string& Source(int megabytes, const char* encoding)
     return found->second;
 }
 
-// iconv over the whole text into one buffer, as a program that uses it would.
-std::string Iconv(const char* to, const char* from, const std::string& in)
+// iconv over the whole text into out, which offers room enough.
+void Iconv(const char* to, const char* from, const std::string& in, std::vector<char>& out)
 {
     iconv_t cd = iconv_open(to, from);
-    std::string out(in.size() * 2 + 16, '\0');
     char* inPtr = const_cast<char*>(in.data());
     std::size_t inLeft = in.size();
     char* outPtr = out.data();
     std::size_t outLeft = out.size();
     iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
     iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
+    benchmark::DoNotOptimize(outPtr);
 }
 
 template <class Convert>
@@ -55,33 +54,60 @@ void Run(benchmark::State& state, const std::string& input, Convert convert)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
+// The code pages convert into an output buffer kept from one run to the
+// next, on both sides: what is measured is the conversion, not the system
+// handing out and clearing fresh pages, which costs every converter alike
+// (OpenDocument and SaveDocument below include it).
+template <class Convert>
+void RunOurs(benchmark::State& state, const std::string& input, Convert convert)
+{
+    std::string out;
+    for (auto _ : state) {
+        out.clear();
+        convert(out, input);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+void RunIconv(benchmark::State& state, const std::string& input, const char* to, const char* from)
+{
+    std::vector<char> out(input.size() * 3 + 16);
+    for (auto _ : state) {
+        Iconv(to, from, input, out);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
 void DecodeCp866(benchmark::State& state)
 {
-    Run(state, Source(state.range(0), "cp866"), [](const std::string& s) { return Routines::DecodeCp866(s); });
+    RunOurs(state, Source(state.range(0), "cp866"), [](std::string& out, const std::string& s) { Routines::AppendDecodedCp866(out, s); });
 }
 void IconvDecodeCp866(benchmark::State& state)
 {
-    Run(state, Source(state.range(0), "cp866"), [](const std::string& s) { return Iconv("UTF-8", "CP866", s); });
+    RunIconv(state, Source(state.range(0), "cp866"), "UTF-8", "CP866");
 }
 void EncodeCp866(benchmark::State& state)
 {
-    Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Routines::EncodeCp866(s); });
+    RunOurs(state, Source(state.range(0), "utf-8"), [](std::string& out, const std::string& s) { Routines::AppendEncodedCp866(out, s); });
 }
 void IconvEncodeCp866(benchmark::State& state)
 {
-    Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Iconv("CP866", "UTF-8", s); });
+    RunIconv(state, Source(state.range(0), "utf-8"), "CP866", "UTF-8");
 }
 void DecodeCp1251(benchmark::State& state)
 {
-    Run(state, Source(state.range(0), "cp1251"), [](const std::string& s) { return Routines::DecodeCp1251(s); });
+    RunOurs(state, Source(state.range(0), "cp1251"), [](std::string& out, const std::string& s) { Routines::AppendDecodedCp1251(out, s); });
 }
 void IconvDecodeCp1251(benchmark::State& state)
 {
-    Run(state, Source(state.range(0), "cp1251"), [](const std::string& s) { return Iconv("UTF-8", "CP1251", s); });
+    RunIconv(state, Source(state.range(0), "cp1251"), "UTF-8", "CP1251");
 }
 void IconvEncodeCp1251(benchmark::State& state)
 {
-    Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Iconv("CP1251", "UTF-8", s); });
+    RunIconv(state, Source(state.range(0), "utf-8"), "CP1251", "UTF-8");
 }
 
 // The whole open and save paths of a document: code page and line breaks.

@@ -88,62 +88,131 @@ Utf8Forms MakeUtf8Forms(const Table& table)
     return forms;
 }
 
-// Whether the eight bytes at p are all ASCII.
-bool EightAscii(const char* p)
+std::uint64_t Load8(const char* p)
 {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
-    return (word & 0x8080808080808080ULL) == 0;
+    return word;
 }
 
-// The size of the UTF-8 form of bytes.
-std::size_t DecodedSize(std::string_view bytes, const Utf8Forms& forms)
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+constexpr std::uint64_t kLowBits = 0x0101010101010101ULL;
+
+// Nonzero when one of the eight bytes of word is c.
+std::uint64_t HasByte(std::uint64_t word, unsigned char c)
 {
-    std::size_t size = 0;
-    for (const char byte : bytes)
-        size += forms.length[static_cast<unsigned char>(byte)];
-    return size;
+    const std::uint64_t x = word ^ (kLowBits * c);
+    return (x - kLowBits) & ~x & kHighBits;
+}
+
+// How the converters treat line breaks: kept as they are, or every break
+// (CR LF, LF or a lone CR) written as eol. With eol LF an LF stays as it is,
+// so only CR needs a look.
+struct Breaks {
+    explicit Breaks(std::string_view eolText = {}) : eol(eolText), convert(!eolText.empty())
+    {
+        if (convert) {
+            std::memcpy(eolBytes, eol.data(), std::min(eol.size(), sizeof eolBytes));
+            crOnly = eol == "\n";
+        }
+    }
+    // Nonzero when word holds a byte that is a break to rewrite.
+    std::uint64_t In(std::uint64_t word) const
+    {
+        if (!convert)
+            return 0;
+        return HasByte(word, '\r') | (crOnly ? 0 : HasByte(word, '\n'));
+    }
+    bool IsBreak(unsigned char b) const { return convert && (b == '\r' || b == '\n'); }
+    // Writes eol for the break at from (a CR LF pair is one) and moves past it;
+    // from may go one byte beyond a piece's end, never beyond end.
+    char* Write(char* to, const char*& from, const char* end) const
+    {
+        if (*from++ == '\r' && from != end && *from == '\n')
+            ++from;
+        std::memcpy(to, eolBytes, sizeof eolBytes);
+        return to + eol.size();
+    }
+
+    std::string_view eol;
+    bool convert = false;
+    bool crOnly = false;
+    char eolBytes[2] = {};
+};
+
+// The bytes of a text converted in pieces of this size through a buffer on
+// the stack, then appended: the result's pages are touched once, as it is
+// written, and never zero-filled first.
+constexpr std::size_t kPiece = 16 * 1024;
+
+// Converts [from, pieceEnd) into to, which must offer three bytes a byte and
+// eight more; a break or character that begins before pieceEnd is finished
+// even past it. Returns the end of what was written and moves from.
+char* DecodePiece(char* to, const char*& from, const char* pieceEnd, const char* end, const Utf8Forms& forms,
+                  const Breaks& breaks)
+{
+    const auto one = [&](unsigned char b) {
+        std::memcpy(to, &forms.word[b], sizeof(std::uint32_t));
+        to += forms.length[b];
+    };
+    while (pieceEnd - from >= 8) {
+        const std::uint64_t word = Load8(from);
+        if (breaks.In(word) == 0) {
+            if ((word & kHighBits) == 0) {
+                std::memcpy(to, &word, 8);
+                to += 8;
+            } else {
+                for (int i = 0; i < 8; ++i)
+                    one(static_cast<unsigned char>(from[i]));
+            }
+            from += 8;
+            continue;
+        }
+        // A break among the eight: byte by byte up to and past it.
+        for (;;) {
+            const auto b = static_cast<unsigned char>(*from);
+            if (breaks.IsBreak(b)) {
+                to = breaks.Write(to, from, end);
+                break;
+            }
+            one(b);
+            ++from;
+        }
+    }
+    while (from < pieceEnd) {
+        const auto b = static_cast<unsigned char>(*from);
+        if (breaks.IsBreak(b)) {
+            to = breaks.Write(to, from, end);
+        } else {
+            one(b);
+            ++from;
+        }
+    }
+    return to;
 }
 
 // Appends the UTF-8 form of bytes to out: runs of eight ASCII bytes copied
 // at once (source text is mostly ASCII), every other byte through the table
 // without a branch, so that a 50 MB file converts in a small part of a
-// second. The exact size is measured first, so no more memory than the
-// result's is touched.
-void AppendDecoded(std::string& out, std::string_view bytes, const Utf8Forms& forms)
+// second.
+void AppendDecoded(std::string& out, std::string_view bytes, const Utf8Forms& forms, const Breaks& breaks)
 {
-    const std::size_t start = out.size();
-    const std::size_t size = DecodedSize(bytes, forms);
-    out.resize(start + size + sizeof(std::uint32_t)); // a whole word is written at a time
-    char* to = out.data() + start;
+    char buffer[kPiece * 3 + 16];
     const char* from = bytes.data();
     const char* const end = from + bytes.size();
-    while (end - from >= 8) {
-        if (EightAscii(from)) {
-            std::memcpy(to, from, 8);
-            to += 8;
-            from += 8;
-            continue;
-        }
-        for (int i = 0; i < 8; ++i) {
-            const auto b = static_cast<unsigned char>(from[i]);
-            std::memcpy(to, &forms.word[b], sizeof(std::uint32_t));
-            to += forms.length[b];
-        }
-        from += 8;
+    while (from < end) {
+        const char* pieceEnd = end - from > static_cast<std::ptrdiff_t>(kPiece) ? from + kPiece : end;
+        const char* const written = DecodePiece(buffer, from, pieceEnd, end, forms, breaks);
+        out.append(buffer, static_cast<std::size_t>(written - buffer));
     }
-    for (; from != end; ++from) {
-        const auto b = static_cast<unsigned char>(*from);
-        std::memcpy(to, &forms.word[b], sizeof(std::uint32_t));
-        to += forms.length[b];
-    }
-    out.resize(start + size);
 }
 
 std::string Decode(std::string_view bytes, const Utf8Forms& forms)
 {
     std::string out;
-    AppendDecoded(out, bytes, forms);
+    // Address space only: the pages beyond the result are never touched.
+    out.reserve(bytes.size() * 3);
+    AppendDecoded(out, bytes, forms, Breaks());
     return out;
 }
 
@@ -276,6 +345,119 @@ char32_t NextCharacter(std::string_view text, std::size_t& pos)
     return c;
 }
 
+// The byte of every character below U+0800 (where nearly all of a pupil's
+// text lies) looked up at once, the rest through beyond.
+struct ByteTable {
+    std::array<char, 0x800> low;
+    char (*beyond)(char32_t);
+};
+
+char Cp866Beyond(char32_t c)
+{
+    static const Encoder encoder;
+    return encoder.Byte(c);
+}
+
+const ByteTable& Cp866Bytes()
+{
+    static const ByteTable table = [] {
+        ByteTable t{};
+        for (char32_t c = 0; c < t.low.size(); ++c)
+            t.low[c] = Cp866Beyond(c);
+        t.beyond = Cp866Beyond;
+        return t;
+    }();
+    return table;
+}
+
+// Converts the UTF-8 text [from, pieceEnd) into to, which must offer two
+// bytes a byte and eight more; a character or break that begins before
+// pieceEnd is finished even past it. A byte that does not begin a
+// well-formed character becomes "?" alone.
+char* EncodePiece(char* to, const char*& from, const char* pieceEnd, std::string_view text, const ByteTable& table,
+                  const Breaks& breaks)
+{
+    const char* const end = text.data() + text.size();
+    // How a lead byte is written without a closer look: 1 as itself, 2 as
+    // the first of a character below U+0800; 0 asks for the careful path
+    // (breaks to rewrite, longer and malformed characters).
+    static const auto kinds = [] {
+        std::array<std::array<std::uint8_t, 256>, 2> k{};
+        for (int b = 0; b < 256; ++b) {
+            const std::uint8_t kind = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : 0;
+            k[0][b] = kind;
+            k[1][b] = b == '\r' || b == '\n' ? 0 : kind;
+        }
+        return k;
+    }();
+    const std::array<std::uint8_t, 256>& kind = kinds[breaks.convert ? 1 : 0];
+    while (from < pieceEnd) {
+        if (pieceEnd - from >= 8) {
+            const std::uint64_t word = Load8(from);
+            if (((word & kHighBits) | breaks.In(word)) == 0) {
+                std::memcpy(to, &word, 8);
+                to += 8;
+                from += 8;
+                continue;
+            }
+        }
+        // Mixed text (Russian words between ASCII ones) a character at a
+        // time without a branch on which kind it is, for the next eight
+        // bytes or so; the byte after a lead exists, since end is not near.
+        if (end - from >= 16) {
+            const char* const stop = std::min(from + 8, pieceEnd);
+            while (from < stop) {
+                const auto lead = static_cast<unsigned char>(from[0]);
+                const auto next = static_cast<unsigned char>(from[1]);
+                const unsigned k = kind[lead];
+                const unsigned two = k >> 1;
+                if ((static_cast<unsigned>(k == 0) | (two & static_cast<unsigned>((next & 0xC0) != 0x80))) != 0)
+                    break;
+                const auto twoByte = static_cast<unsigned char>(table.low[((lead & 0x1F) << 6) | (next & 0x3F)]);
+                *to++ = static_cast<char>(lead ^ ((lead ^ twoByte) & (0u - two))); // twoByte when two
+                from += k;
+            }
+            if (from >= stop)
+                continue;
+        }
+        const auto lead = static_cast<unsigned char>(*from);
+        if (lead < 0x80) {
+            if (breaks.IsBreak(lead)) {
+                to = breaks.Write(to, from, end);
+            } else {
+                *to++ = static_cast<char>(lead);
+                ++from;
+            }
+            continue;
+        }
+        if (lead >= 0xC2 && lead <= 0xDF && end - from >= 2) {
+            const auto next = static_cast<unsigned char>(from[1]);
+            if ((next & 0xC0) == 0x80) {
+                *to++ = table.low[((lead & 0x1F) << 6) | (next & 0x3F)];
+                from += 2;
+                continue;
+            }
+        }
+        std::size_t pos = static_cast<std::size_t>(from - text.data());
+        const char32_t c = NextCharacter(text, pos);
+        from = text.data() + pos;
+        *to++ = c == kInvalid ? '?' : c < table.low.size() ? table.low[c] : table.beyond(c);
+    }
+    return to;
+}
+
+void AppendEncoded(std::string& out, std::string_view utf8, const ByteTable& table, const Breaks& breaks)
+{
+    char buffer[kPiece * 2 + 16];
+    const char* from = utf8.data();
+    const char* const end = from + utf8.size();
+    while (from < end) {
+        const char* pieceEnd = end - from > static_cast<std::ptrdiff_t>(kPiece) ? from + kPiece : end;
+        const char* const written = EncodePiece(buffer, from, pieceEnd, utf8, table, breaks);
+        out.append(buffer, static_cast<std::size_t>(written - buffer));
+    }
+}
+
 } // namespace
 
 std::string DecodeCp866(std::string_view bytes)
@@ -290,57 +472,40 @@ std::string DecodeCp1251(std::string_view bytes)
 
 void AppendDecodedCp866(std::string& out, std::string_view bytes)
 {
-    AppendDecoded(out, bytes, Cp866Forms());
+    AppendDecoded(out, bytes, Cp866Forms(), Breaks());
 }
 
 void AppendDecodedCp1251(std::string& out, std::string_view bytes)
 {
-    AppendDecoded(out, bytes, Cp1251Forms());
+    AppendDecoded(out, bytes, Cp1251Forms(), Breaks());
 }
 
 std::string EncodeCp866(std::string_view utf8)
 {
     std::string out;
-    out.reserve(utf8.size());
+    out.reserve(utf8.size()); // never more bytes than the UTF-8 text has
     AppendEncodedCp866(out, utf8);
     return out;
 }
 
 void AppendEncodedCp866(std::string& out, std::string_view utf8)
 {
-    static const Encoder encoder;
-    const std::size_t start = out.size();
-    out.resize(start + utf8.size()); // never more bytes than the UTF-8 text has
-    char* to = out.data() + start;
-    const char* const text = utf8.data();
-    const std::size_t size = utf8.size();
-    std::size_t pos = 0;
-    while (pos < size) {
-        if (size - pos >= 8 && EightAscii(text + pos)) {
-            std::memcpy(to, text + pos, 8);
-            to += 8;
-            pos += 8;
-            continue;
-        }
-        const auto lead = static_cast<unsigned char>(text[pos]);
-        if (lead < 0x80) {
-            *to++ = text[pos++];
-            continue;
-        }
-        if ((lead == 0xD0 || lead == 0xD1) && pos + 1 < size) {
-            // The Russian letters А..я (U+0410..U+044F) directly.
-            const auto next = static_cast<unsigned char>(text[pos + 1]);
-            const char32_t c = ((lead & 0x1F) << 6) | (next & 0x3F);
-            if ((next & 0xC0) == 0x80 && c >= 0x0410 && c <= 0x044F) {
-                *to++ = static_cast<char>(c <= 0x043F ? c - 0x0410 + 0x80 : c - 0x0440 + 0xE0);
-                pos += 2;
-                continue;
-            }
-        }
-        const char32_t c = NextCharacter(utf8, pos);
-        *to++ = c == kInvalid ? '?' : encoder.Byte(c);
-    }
-    out.resize(static_cast<std::size_t>(to - out.data()));
+    AppendEncoded(out, utf8, Cp866Bytes(), Breaks());
+}
+
+void AppendDecodedCp866(std::string& out, std::string_view bytes, std::string_view eol)
+{
+    AppendDecoded(out, bytes, Cp866Forms(), Breaks(eol));
+}
+
+void AppendDecodedCp1251(std::string& out, std::string_view bytes, std::string_view eol)
+{
+    AppendDecoded(out, bytes, Cp1251Forms(), Breaks(eol));
+}
+
+void AppendEncodedCp866(std::string& out, std::string_view utf8, std::string_view eol)
+{
+    AppendEncoded(out, utf8, Cp866Bytes(), Breaks(eol));
 }
 
 } // namespace Routines

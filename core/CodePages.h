@@ -25,4 +25,10 @@ void AppendDecodedCp866(std::string& out, std::string_view bytes);
 void AppendDecodedCp1251(std::string& out, std::string_view bytes);
 void AppendEncodedCp866(std::string& out, std::string_view utf8);
 
+// The same, with every line break of the input (CR LF, LF or a lone CR)
+// written as eol (one or two bytes) in the same pass.
+void AppendDecodedCp866(std::string& out, std::string_view bytes, std::string_view eol);
+void AppendDecodedCp1251(std::string& out, std::string_view bytes, std::string_view eol);
+void AppendEncodedCp866(std::string& out, std::string_view utf8, std::string_view eol);
+
 } // namespace Routines

@@ -83,4 +83,71 @@ TEST(DocumentTest, Cp1251ReadingDecodesTheSameLines)
     EXPECT_EQ(EditorTextFromFileBytes("\xCC\xE8\xF0\r\n\x98\r\n", "\n", Routines::CodePage::Cp1251), "Мир\n\u0098");
 }
 
+// The file's lines and their breaks, split the simplest way: the reference
+// the one-pass conversions are held to.
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+            lines.emplace_back();
+        } else {
+            lines.back() += text[i];
+        }
+    }
+    return lines;
+}
+
+// A long text (past the converters' inner pieces) of every byte value, every
+// kind of break and lines of every length up to a few words, so that breaks,
+// CR LF pairs and characters fall on every position of a word and of a piece.
+std::string MixedText(std::size_t size, bool utf8)
+{
+    static const char* const kUtf8Pieces[] = {"Привет", " ", "мир", "\r\n", "\n", "\r", "int x;", "ё№",
+                                              "\u2500\u2554", "\xE2\x82", "\xC3", "\xFF", "é", "\u20AC", "\U0001F600"};
+    std::string text;
+    unsigned seed = 12345;
+    while (text.size() < size) {
+        seed = seed * 1103515245 + 12345;
+        const unsigned pick = (seed >> 16) & 0x7FFF;
+        if (utf8)
+            text += kUtf8Pieces[pick % (sizeof kUtf8Pieces / sizeof *kUtf8Pieces)];
+        else if (pick % 7 == 0)
+            text += pick % 3 == 0 ? "\r\n" : pick % 3 == 1 ? "\n" : "\r";
+        else
+            text += static_cast<char>(pick & 0xFF);
+    }
+    return text;
+}
+
+TEST(DocumentTest, LongTextsConvertAsTheirLinesOneByOne)
+{
+    for (const std::size_t size : {std::size_t(40000), std::size_t(70001)}) {
+        const std::string file = MixedText(size, false);
+        std::vector<std::string> lines = SplitLines(file);
+        if (lines.size() > 1 && lines.back().empty())
+            lines.pop_back(); // the last break ends the last line
+        for (const char* eol : {"\n", "\r\n", "\r"}) {
+            for (const auto codePage : {Routines::CodePage::Cp866, Routines::CodePage::Cp1251}) {
+                std::string expected;
+                for (std::size_t i = 0; i < lines.size(); ++i) {
+                    expected += codePage == Routines::CodePage::Cp866 ? Routines::DecodeCp866(lines[i])
+                                                                       : Routines::DecodeCp1251(lines[i]);
+                    if (i + 1 < lines.size())
+                        expected += eol;
+                }
+                EXPECT_EQ(EditorTextFromFileBytes(file, eol, codePage), expected) << size << " " << eol;
+            }
+        }
+
+        const std::string editor = MixedText(size, true);
+        std::string expected;
+        for (const std::string& line : SplitLines(editor))
+            expected += Routines::EncodeCp866(line) + "\r\n";
+        EXPECT_EQ(FileBytesFromEditorText(editor), expected) << size;
+    }
+}
+
 } // namespace
