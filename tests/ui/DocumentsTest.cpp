@@ -6,6 +6,7 @@
 
 #include "core/Templates.h"
 #include "ui/editor/ChangeBar.h"
+#include "ui/editor/EditorGutter.h"
 #include "ui/editor/EditorSend.h"
 #include "ui/editor/EditorText.h"
 
@@ -18,6 +19,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QToolButton>
 
 #include <string>
@@ -441,6 +443,26 @@ TEST_F(DocumentsTest, LoadedTextHasNoUndoAndNoChangedLines)
     Ui::Send(editor, QsciScintilla::SCI_ADDTEXT, 1, "x");
     EXPECT_TRUE(editor->isUndoAvailable());
     EXPECT_TRUE(Ui::IsLineModified(editor, 0));
+}
+
+// What the editor's listeners do after an edit happens once after a load:
+// the line numbers get room for the new text's last number, and the text
+// counts as changed for whoever follows it.
+TEST_F(DocumentsTest, LoadedTextWidensTheLineNumbersAndCountsAsChanged)
+{
+    const int narrow = Ui::GutterWidth(editor);
+    std::string lines;
+    for (int i = 0; i < 123456; ++i)
+        lines += "x\r\n";
+    const QString path = InFolder(QStringLiteral("длинный.cpp"));
+    WriteBytes(path, lines);
+    QSignalSpy changed(editor, &QsciScintilla::textChanged);
+    Open(path);
+    EXPECT_EQ(editor->lines(), 123456);
+    EXPECT_GE(changed.count(), 1);
+    const int wide = Ui::GutterWidth(editor);
+    EXPECT_GT(wide, narrow);
+    EXPECT_GE(wide, editor->SendScintilla(QsciScintilla::SCI_TEXTWIDTH, QsciScintilla::STYLE_LINENUMBER, "123456"));
 }
 
 } // namespace

@@ -31,7 +31,7 @@ ChangeBar::ChangeBar(QsciScintilla* editor)
 
 void ChangeBar::OnModified(int position, int modificationType, int linesAdded)
 {
-    if (loading_ || (modificationType & (QsciScintilla::SC_MOD_INSERTTEXT | QsciScintilla::SC_MOD_DELETETEXT)) == 0)
+    if ((modificationType & (QsciScintilla::SC_MOD_INSERTTEXT | QsciScintilla::SC_MOD_DELETETEXT)) == 0)
         return;
     const long first = Send(editor_, QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     // An insertion touches its first line and every line it adds; a deletion

@@ -16,16 +16,10 @@ class ChangeBar : public QObject {
 public:
     explicit ChangeBar(QsciScintilla* editor);
 
-    // While a whole text is loaded, its lines are not the pupil's changes:
-    // marking each of a million lines and then clearing them all took half
-    // of the load.
-    void SetLoading(bool loading) { loading_ = loading; }
-
 private:
     void OnModified(int position, int modificationType, int linesAdded);
 
     QsciScintilla* editor_;
-    bool loading_ = false;
 };
 
 // Turns every yellow (modified) line green; the save commands call it after

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "ui/editor/ChangeBar.h"
+#include "ui/editor/EditorGutter.h"
 #include "ui/editor/EditorSend.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -53,17 +54,19 @@ std::string WholeText(QsciScintilla* editor)
 
 void SetWholeText(QsciScintilla* editor, const std::string& utf8)
 {
-    // A load is no edit: it records no undo step (a copy of the whole text)
-    // and marks no changed lines.
-    ChangeBar* changeBar = editor->findChild<ChangeBar*>();
-    if (changeBar)
-        changeBar->SetLoading(true);
+    // A load is no edit: it records no undo step (a copy of the whole text),
+    // and nobody is told of it piece by piece. With no modification
+    // notifications the editor's listeners (changed lines, blanks to trim,
+    // the line-number width) see nothing, and QScintilla makes neither a
+    // UTF-16 copy of the text nor a copy for its bindings; what they would
+    // have done follows once, for the whole text.
+    const long eventMask = Send(editor, QsciScintilla::SCI_GETMODEVENTMASK);
+    Send(editor, QsciScintilla::SCI_SETMODEVENTMASK, 0);
     Send(editor, QsciScintilla::SCI_SETUNDOCOLLECTION, 0);
     Send(editor, QsciScintilla::SCI_CLEARALL);
     Send(editor, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
     Send(editor, QsciScintilla::SCI_SETUNDOCOLLECTION, 1);
-    if (changeBar)
-        changeBar->SetLoading(false);
+    Send(editor, QsciScintilla::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
     // Caret and view to the start without asking Scintilla to make the caret
     // visible: that lays out the first line before the lexer has split it
     // into runs, which takes seconds for a line of megabytes.
@@ -73,6 +76,9 @@ void SetWholeText(QsciScintilla* editor, const std::string& utf8)
     Send(editor, QsciScintilla::SCI_EMPTYUNDOBUFFER);
     Send(editor, QsciScintilla::SCI_SETSAVEPOINT);
     ResetEditTracking(editor);
+    UpdateLineNumberWidth(editor);
+    emit editor->textChanged();
+    emit editor->linesChanged();
 }
 
 bool HasUnsavedChanges(QsciScintilla* editor)
