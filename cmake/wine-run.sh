@@ -76,6 +76,14 @@ out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
 status=0
 wine "$@" </dev/null >"$out" 2>"$err" || status=$?
+# Under load Wine now and then fails to start a program at all: it ends at
+# once with an error and without a word from the program or from Wine. A
+# program that ran says something (every test does), so only that silent
+# failure is tried once more.
+if [ "$status" -ne 0 ] && [ ! -s "$out" ] && [ ! -s "$err" ]; then
+  status=0
+  wine "$@" </dev/null >"$out" 2>"$err" || status=$?
+fi
 cat "$err" >&2
 cat "$out"
 exit "$status"
