@@ -1,7 +1,9 @@
 // In-process measurements of the editor, under a real X display (Xvfb):
 //   zevra_editor_bench typing zevra|bare FILE
 //       key-to-repaint latency of a letter and of Return at the start, the
-//       middle and the end of the text, median of several presses, seconds;
+//       middle and the end of the text, median of several presses, seconds,
+//       and beside them the time of counting the characters before that
+//       place, which QScintilla does for every insertion and deletion;
 //   zevra_editor_bench export FILE PAGE
 //       the HTML export of the loaded text: seconds and the peak memory it
 //       adds beyond what the loaded program holds, in KiB.
@@ -73,6 +75,21 @@ double MedianPress(QsciScintilla* editor, long position, int key, const QString&
     return times[times.size() / 2];
 }
 
+// What QScintilla does for every insertion and deletion, to tell assistive
+// tools where it happened: the characters from the start of the text to
+// the position counted one by one.
+double CountSeconds(QsciScintilla* editor, long position)
+{
+    std::vector<double> times;
+    for (int i = 0; i < 5; ++i) {
+        const Clock::time_point start = Clock::now();
+        editor->SendScintilla(QsciScintilla::SCI_COUNTCHARACTERS, 0UL, position);
+        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 QString ReadCp866(const char* path)
 {
     QFile file(QString::fromLocal8Bit(path));
@@ -89,8 +106,9 @@ int Typing(QsciScintilla* editor)
     const long positions[] = {0, editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(middleLine)), length};
     const char* names[] = {"start", "middle", "end"};
     for (int i = 0; i < 3; ++i) {
-        std::printf("%s letter %.4f return %.4f\n", names[i], MedianPress(editor, positions[i], Qt::Key_A, QStringLiteral("a")),
-                    MedianPress(editor, positions[i], Qt::Key_Return, QStringLiteral("\r")));
+        const double letter = MedianPress(editor, positions[i], Qt::Key_A, QStringLiteral("a"));
+        const double newLine = MedianPress(editor, positions[i], Qt::Key_Return, QStringLiteral("\r"));
+        std::printf("%s letter %.4f return %.4f count %.4f\n", names[i], letter, newLine, CountSeconds(editor, positions[i]));
     }
     return 0;
 }
