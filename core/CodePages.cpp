@@ -374,6 +374,9 @@ const ByteTable& Cp866Bytes()
 // bytes a byte and eight more; a character or break that begins before
 // pieceEnd is finished even past it. A byte that does not begin a
 // well-formed character becomes "?" alone.
+
+
+
 char* EncodePiece(char* to, const char*& from, const char* pieceEnd, std::string_view text, const ByteTable& table,
                   const Breaks& breaks)
 {
@@ -400,25 +403,43 @@ char* EncodePiece(char* to, const char*& from, const char* pieceEnd, std::string
                 from += 8;
                 continue;
             }
+            const auto at = [&](int i) { // the character whose lead is from[i]
+                const auto lead = static_cast<unsigned char>(from[i]);
+                const auto next = static_cast<unsigned char>(from[i + 1]);
+                return table.low[((lead & 0x1F) << 6) | (next & 0x3F)];
+            };
+            // Four Cyrillic letters (lead bytes D0 or D1, each followed by a
+            // continuation byte): four lookups that do not wait for each other.
+            if ((word & 0xC0FEC0FEC0FEC0FEULL) == 0x80D080D080D080D0ULL) {
+                to[0] = at(0);
+                to[1] = at(2);
+                to[2] = at(4);
+                to[3] = at(6);
+                to += 4;
+                from += 8;
+                continue;
+            }
+            if ((word & 0xC0FEC0FEULL) == 0x80D080D0ULL) { // two of them
+                to[0] = at(0);
+                to[1] = at(2);
+                to += 2;
+                from += 4;
+                continue;
+            }
         }
-        // Mixed text (Russian words between ASCII ones) a character at a
-        // time without a branch on which kind it is, for the next eight
-        // bytes or so; the byte after a lead exists, since end is not near.
+        // Any other character below U+0800 without a branch on which kind
+        // it is; the byte after a lead exists, since end is not near.
         if (end - from >= 16) {
-            const char* const stop = std::min(from + 8, pieceEnd);
-            while (from < stop) {
-                const auto lead = static_cast<unsigned char>(from[0]);
-                const auto next = static_cast<unsigned char>(from[1]);
-                const unsigned k = kind[lead];
-                const unsigned two = k >> 1;
-                if ((static_cast<unsigned>(k == 0) | (two & static_cast<unsigned>((next & 0xC0) != 0x80))) != 0)
-                    break;
+            const auto lead = static_cast<unsigned char>(from[0]);
+            const auto next = static_cast<unsigned char>(from[1]);
+            const unsigned k = kind[lead];
+            const unsigned two = k >> 1;
+            if ((static_cast<unsigned>(k == 0) | (two & static_cast<unsigned>((next & 0xC0) != 0x80))) == 0) {
                 const auto twoByte = static_cast<unsigned char>(table.low[((lead & 0x1F) << 6) | (next & 0x3F)]);
                 *to++ = static_cast<char>(lead ^ ((lead ^ twoByte) & (0u - two))); // twoByte when two
                 from += k;
-            }
-            if (from >= stop)
                 continue;
+            }
         }
         const auto lead = static_cast<unsigned char>(*from);
         if (lead < 0x80) {
