@@ -2,13 +2,14 @@
 # Installs the Debian packages that building, running and testing Zevra need,
 # only those that are missing, through sudo when not run as root (without
 # sudo it says how to install them as root with su).
-# Usage: scripts/install-deps.sh [run|test|windows]...
+# Usage: scripts/install-deps.sh [run|test|windows|fuzz]...
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev
               qt6-translations-l10n qt6-qpa-plugins fonts-liberation fonts-dejavu-core xterm)
 test_packages=(libgtest-dev libgmock-dev googletest dpkg-dev file)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth xz-utils locales)
+fuzz_packages=(clang libclang-rt-14-dev) # libFuzzer and the sanitizers' runtimes
 
 wanted=()
 for group in "${@:-run}"; do
@@ -16,6 +17,7 @@ for group in "${@:-run}"; do
     run) wanted+=("${run_packages[@]}") ;;
     test) wanted+=("${run_packages[@]}" "${test_packages[@]}") ;;
     windows) wanted+=("${windows_packages[@]}") ;;
+    fuzz) wanted+=("${fuzz_packages[@]}") ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

@@ -11,6 +11,12 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEVRA_WERROR=ON >/dev/nu
 cmake --build build -j "$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)"
 
+# The same suite under ASan and UBSan, then every fuzz target for a short time.
+if [ "${ZEVRA_SKIP_SANITIZERS:-0}" != 1 ]; then
+  scripts/sanitize-tests.sh
+  scripts/fuzz.sh "${ZEVRA_FUZZ_SECONDS:-20}"
+fi
+
 if [ -x scripts/windows-test.sh ] && [ "${ZEVRA_SKIP_WINDOWS:-0}" != 1 ]; then
   scripts/windows-test.sh
 fi
