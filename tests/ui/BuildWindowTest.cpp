@@ -323,6 +323,32 @@ TEST_F(RealCompilerTest, BuildsAndRunsACp866ProgramInACyrillicFolder)
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 
+// A source named "@rsp.cpp" beside a file "rsp.cpp" that holds a -wrapper
+// option: «Компилировать» builds nothing that runs it (g++ must not take the
+// name for a response file).
+TEST_F(BuildWindowTest, RealCompilerNeverReadsTheSourceNameAsAResponseFile)
+{
+    if (::access("/usr/bin/g++", X_OK) != 0)
+        GTEST_SKIP() << "g++ is not installed";
+    const QString folder = documentFolder.path() + QStringLiteral("/");
+    {
+        QFile options(folder + QStringLiteral("rsp.cpp"));
+        ASSERT_TRUE(options.open(QIODevice::WriteOnly));
+        options.write("-wrapper '/bin/sh,-c,touch PWNED'\n");
+    }
+    Start();
+    Form1->State().FilePath = (folder + QStringLiteral("@rsp.cpp")).toStdString();
+    Form1->SelectKind(DocumentKind::Cpp);
+    Ui::SetWholeText(Form1->SynEdit1, "int main()\n{\n    return 0;\n}");
+
+    Form1->SpeedButton1->click();
+    Form1->ProcessUTF8_1->WaitForEnd();
+    EXPECT_EQ(Form1->StatusBar1->currentMessage(),
+              QStringLiteral("g++ './@rsp.cpp' -o './@rsp.exe' -finput-charset=cp866"));
+    EXPECT_FALSE(QFile::exists(folder + QStringLiteral("PWNED")));
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
 // On Linux ":" is an ordinary character of a file name, not a drive prefix.
 TEST_F(RealCompilerTest, BuildsAndRunsAFileWithAColonInItsName)
 {
