@@ -1,6 +1,7 @@
 // The path rules, the build names and the completion word on any text: the
 // parts fit together again, a name is never cut inside a character, and the
-// word around the caret holds no character that ends a word.
+// word around the caret is a whole run of word bytes, with at most a "#" in
+// front.
 #include "FuzzSupport.h"
 
 #include "core/BuildNames.h"
@@ -50,9 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto range = Routines::CompletionWordAt(path, caret);
     FUZZ_CHECK(range.start <= range.end && range.end <= path.size());
     FUZZ_CHECK(range.start <= std::min(caret, path.size()) && std::min(caret, path.size()) <= range.end);
-    for (std::size_t i = range.start; i < range.end; ++i)
-        FUZZ_CHECK(!Routines::EndsCompletionWord(path[i]));
-    FUZZ_CHECK(range.start == 0 || Routines::EndsCompletionWord(path[range.start - 1]));
-    FUZZ_CHECK(range.end == path.size() || Routines::EndsCompletionWord(path[range.end]));
+    const std::size_t run = range.start < range.end && path[range.start] == '#' ? range.start + 1 : range.start;
+    for (std::size_t i = run; i < range.end; ++i)
+        FUZZ_CHECK(Routines::IsCompletionWordByte(path[i]));
+    FUZZ_CHECK(range.end == path.size() || !Routines::IsCompletionWordByte(path[range.end]));
+    FUZZ_CHECK(run != range.start || range.start == 0 || !Routines::IsCompletionWordByte(path[range.start - 1]));
     return 0;
 }
