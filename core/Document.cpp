@@ -4,6 +4,7 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace Routines {
 namespace {
@@ -29,6 +30,22 @@ std::string ConvertLines(std::string_view text, AppendConverted convert, std::si
     out.reserve(text.size() * std::max(maxGrowth, eol.size()) + 8);
     convert(out, text, eol);
     return out;
+}
+
+// A file of one empty line, which loads as the empty text just as an empty
+// file does. Only a file of one or two bytes is read.
+bool HoldsOnlyALineBreak(const std::string& path)
+{
+    std::error_code error;
+    const auto size = std::filesystem::file_size(std::filesystem::path(std::u8string(path.begin(), path.end())), error);
+    if (error || size == 0 || size > 2)
+        return false;
+    try {
+        const std::string bytes = Platform::ReadWholeFile(path);
+        return bytes == "\r\n" || bytes == "\n" || bytes == "\r";
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 } // namespace
@@ -58,7 +75,8 @@ std::string LoadDocumentText(const std::string& path, const std::string& editorE
 
 void SaveDocument(const std::string& path, const std::string& editorText)
 {
-    Platform::WriteWholeFile(path, FileBytesFromEditorText(editorText));
+    Platform::WriteWholeFile(path, editorText.empty() && HoldsOnlyALineBreak(path) ? Platform::ReadWholeFile(path)
+                                                                                  : FileBytesFromEditorText(editorText));
 }
 
 } // namespace Routines

@@ -27,7 +27,9 @@ std::string LoadDocumentText(const std::string& path, const std::string& editorE
                              CodePage codePage = CodePage::Cp866);
 
 // Writes the editor's whole text (UTF-8) to path in CP866, every line ended
-// by CR LF, the last one too. Throws IoError; the old file stays whole.
+// by CR LF, the last one too. The empty text saved over a file that holds
+// only a line break (one empty line, which loads as the empty text) keeps
+// that file as it is. Throws IoError; the old file stays whole.
 void SaveDocument(const std::string& path, const std::string& editorText);
 
 } // namespace Routines

@@ -124,6 +124,27 @@ TEST_F(DocumentSaveTest, EmptyEditorWritesAnEmptyFile)
     EXPECT_EQ(ReadFile(document), "");
 }
 
+// One empty line loads as the empty text, as an empty file does; saved
+// unchanged, each file reads back as it was written.
+TEST_F(DocumentSaveTest, FileOfOneEmptyLineKeepsItsLineBreak)
+{
+    for (const std::string old : {"\r\n", "\n", "\r", ""}) {
+        SCOPED_TRACE(testing::PrintToString(old));
+        WriteFile(document, old);
+        const std::string text = Routines::LoadDocumentText(path, "\n");
+        EXPECT_EQ(text, "");
+        Routines::SaveDocument(path, text);
+        EXPECT_EQ(ReadFile(document), old);
+    }
+    // A text emptied in the editor empties any other file.
+    WriteFile(document, "x\r\n");
+    Routines::SaveDocument(path, "");
+    EXPECT_EQ(ReadFile(document), "");
+    WriteFile(document, "\r\n\r\n");
+    Routines::SaveDocument(path, "");
+    EXPECT_EQ(ReadFile(document), "");
+}
+
 TEST_F(DocumentSaveTest, ReadOnlyDocumentIsRefusedAndKept)
 {
     WriteFile(document, "old\r\n");

@@ -43,7 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(FuzzSupport::IsWellFormedUtf8(text));
     if (codePage == Routines::CodePage::Cp866) {
         const std::string saved = Routines::FileBytesFromEditorText(text);
-        // A file of one empty line loads as the empty text, which saves empty.
+        // A file of one empty line loads as the empty text, as an empty file
+        // does; the save keeps such a file's line break (see SaveDocument).
         if (Canonical(bytes) != "\r\n")
             FUZZ_CHECK(saved == Canonical(bytes));
         FUZZ_CHECK(Routines::EditorTextFromFileBytes(saved, eol) == text);
