@@ -2,7 +2,7 @@
 // A child process in a console window of its own: set a whole command line,
 // start it, wait for the end of the latest process started. Starting never
 // waits; nothing is redirected; the child inherits the current folder and
-// the environment.
+// the environment, with the toolchain's folder in front of PATH.
 
 #include <memory>
 #include <optional>
@@ -36,6 +36,12 @@ public:
     // True when programs are to get a window of their own but none can be
     // opened: on Linux a display without any terminal program on PATH.
     virtual bool LacksTerminal() const { return false; }
+
+    // The toolchain's folder, put in front of PATH for every process started
+    // from now on, so that the programs it built find its runtime libraries
+    // (Zevra's own environment stays as it is). Empty, or a folder that does
+    // not exist: PATH stays as it is.
+    virtual void SetToolFolder(const std::string& folder) { (void)folder; }
 };
 
 struct ConsoleOptions {

@@ -7,6 +7,7 @@
 // without a window as a direct child.
 #include "platform/ConsoleProcess.h"
 
+#include "platform/ChildEnvironmentPosix.h"
 #include "platform/ProgramSearchPosix.h"
 #include "platform/TerminalSettings.h"
 
@@ -24,8 +25,6 @@
 
 #include <optional>
 #include <vector>
-
-extern char** environ;
 
 namespace Platform {
 namespace {
@@ -82,23 +81,15 @@ std::vector<std::string> TerminalArguments(const FoundTerminal& terminal, std::v
     return arguments;
 }
 
-// The editor's environment; for a terminal with a UTF-8 character type.
-std::vector<std::string> ChildEnvironment(bool terminal)
-{
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry)
-        environment.emplace_back(*entry);
-    return terminal ? WithUtf8CharacterType(environment) : environment;
-}
-
-// A terminal (inTerminal) gets a session of its own and a UTF-8 character type.
-pid_t Spawn(const std::vector<std::string>& arguments, bool inTerminal)
+// A terminal (inTerminal) gets a session of its own and a UTF-8 character
+// type; variables is the environment of the started process.
+pid_t Spawn(const std::vector<std::string>& arguments, bool inTerminal, const std::vector<std::string>& variables)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
-    const std::vector<std::string> environment = ChildEnvironment(inTerminal);
+    const std::vector<std::string> environment = inTerminal ? WithUtf8CharacterType(variables) : variables;
     std::vector<char*> envp;
     for (const std::string& entry : environment)
         envp.push_back(const_cast<char*>(entry.c_str()));
@@ -169,11 +160,13 @@ public:
 
     void SetCommandLine(const std::string& commandLine) override { commandLine_ = commandLine; }
     std::string CommandLine() const override { return commandLine_; }
+    void SetToolFolder(const std::string& folder) override { toolFolder_ = folder; }
 
     void Start() override
     {
         ReapFinished();
-        const std::string line = ResolvedLine(commandLine_, options_.programFolder);
+        environment_ = EnvironmentWithToolFolder(toolFolder_);
+        const std::string line = ResolvedLine(commandLine_, options_.programFolder, environment_.path.c_str());
         const FoundTerminal terminal = options_.newWindow ? FindTerminal() : FoundTerminal{};
         ForgetLatest();
         status_.reset();
@@ -216,7 +209,7 @@ private:
 
     void StartWithoutWindow(const std::string& line)
     {
-        latest_.pid = Spawn({"/bin/sh", "-c", line}, false);
+        latest_.pid = Spawn({"/bin/sh", "-c", line}, false, environment_.variables);
     }
 
     void StartInTerminal(const FoundTerminal& terminal, const std::string& line)
@@ -225,7 +218,7 @@ private:
         std::string pattern = JoinPath(tmp && *tmp ? tmp : "/tmp", "zevra-console-XXXXXX");
         if (::mkdtemp(pattern.data()) == nullptr) {
             // No place for the FIFO: the console still opens, without a wait.
-            latest_.pid = Spawn(TerminalArguments(terminal, {"/bin/sh", "-c", line}), true);
+            latest_.pid = Spawn(TerminalArguments(terminal, {"/bin/sh", "-c", line}), true, environment_.variables);
             unreaped_.push_back(latest_.pid);
             latest_.pid = -1;
             return;
@@ -235,7 +228,8 @@ private:
         if (::mkfifo(fifoPath.c_str(), 0600) == 0)
             latest_.fifo = ::open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         try {
-            latest_.pid = Spawn(TerminalArguments(terminal, {"/bin/sh", "-c", kTerminalShell, "zevra", fifoPath, line}), true);
+            latest_.pid = Spawn(TerminalArguments(terminal, {"/bin/sh", "-c", kTerminalShell, "zevra", fifoPath, line}), true,
+                               environment_.variables);
         } catch (...) {
             ForgetLatest();
             throw;
@@ -365,6 +359,8 @@ private:
 
     ConsoleOptions options_;
     std::string commandLine_;
+    std::string toolFolder_;
+    ChildEnvironment environment_; // of the latest start
     Latest latest_;
     std::optional<int> status_;
     std::vector<pid_t> unreaped_;

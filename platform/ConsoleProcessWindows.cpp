@@ -4,6 +4,7 @@
 // system's cmd.exe.
 #include "platform/ConsoleProcess.h"
 
+#include "platform/ChildEnvironmentWindows.h"
 #include "platform/StartFailure.h"
 #include "platform/WideTextWindows.h"
 
@@ -69,6 +70,7 @@ public:
 
     void SetCommandLine(const std::string& commandLine) override { commandLine_ = commandLine; }
     std::string CommandLine() const override { return commandLine_; }
+    void SetToolFolder(const std::string& folder) override { toolFolder_ = folder; }
 
     void Start() override
     {
@@ -88,11 +90,15 @@ public:
         std::vector<wchar_t> buffer(text.begin(), text.end());
         buffer.push_back(L'\0');
 
+        std::wstring environment = EnvironmentWithToolFolder(toolFolder_);
+        const DWORD flags = CREATE_NEW_CONSOLE | (environment.empty() ? 0 : CREATE_UNICODE_ENVIRONMENT);
+
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
         PROCESS_INFORMATION info{};
         if (!::CreateProcessW(application.empty() ? nullptr : application.c_str(), buffer.data(), nullptr, nullptr,
-                              FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr, &startup, &info)) {
+                              FALSE, flags, environment.empty() ? nullptr : environment.data(), nullptr, &startup,
+                              &info)) {
             const DWORD error = ::GetLastError();
             throw StartFailure(Utf8(program), ReasonOf(error), error);
         }
@@ -122,6 +128,7 @@ private:
     }
 
     std::string commandLine_;
+    std::string toolFolder_;
     HANDLE latest_ = nullptr;
     std::optional<int> status_;
 };

@@ -22,9 +22,9 @@ std::string JoinPath(const std::string& folder, const std::string& name)
     return folder + "/" + name;
 }
 
-std::string SearchPath(const std::string& name)
+std::string SearchPath(const std::string& name, const char* pathList)
 {
-    const char* path = std::getenv("PATH");
+    const char* path = pathList ? pathList : std::getenv("PATH");
     std::string list = path ? path : "/usr/local/bin:/usr/bin:/bin";
     std::string::size_type start = 0;
     while (start <= list.size()) {
@@ -53,7 +53,7 @@ StartFailureReason ReasonOf(int error)
     }
 }
 
-std::string ResolvedLine(const std::string& commandLine, const std::string& programFolder)
+std::string ResolvedLine(const std::string& commandLine, const std::string& programFolder, const char* pathList)
 {
     const Routines::ShellWord word = Routines::FirstShellWord(commandLine);
     if (word.text.empty())
@@ -69,7 +69,7 @@ std::string ResolvedLine(const std::string& commandLine, const std::string& prog
         if (IsExecutableFile(local))
             return Routines::QuoteForSh(local) + commandLine.substr(word.end);
     }
-    if (SearchPath(word.text).empty())
+    if (SearchPath(word.text, pathList).empty())
         throw StartFailure(word.text, StartFailureReason::NotFound);
     return commandLine;
 }

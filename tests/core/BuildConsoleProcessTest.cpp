@@ -213,6 +213,43 @@ TEST_F(BuildConsoleProcessTest, ProgramFolderIsSearchedBeforePath)
     EXPECT_EQ(text, "program a b");
 }
 
+// The toolchain's folder comes first on the started command's PATH, and a
+// bare name there is found; Zevra's own PATH stays as it is.
+TEST_F(BuildConsoleProcessTest, ToolFolderComesFirstOnTheCommandsPath)
+{
+    fs::create_directories(root / "tools");
+    WriteScript(root / "tools" / "zevra-runtime-tool", "#!/bin/sh\nprintf '%s' \"$PATH\" > path\n");
+    const std::string ownPath = std::getenv("PATH");
+    const std::string tools = (root / "tools").string();
+    auto process = Process(false);
+    auto childPath = [&](const std::string& folder, const std::string& line) {
+        process->SetToolFolder(folder);
+        process->SetCommandLine(line);
+        process->Start();
+        process->WaitForEnd();
+        std::ifstream in(root / "work dir" / "path");
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string printPath = "printf '%s' \"$PATH\" > path";
+
+    EXPECT_EQ(childPath(tools + "/", "zevra-runtime-tool"), tools + ":" + ownPath);
+    EXPECT_EQ(childPath((root / "no such folder").string() + "/", printPath), ownPath);
+    EXPECT_EQ(childPath("", printPath), ownPath);
+    EXPECT_EQ(std::getenv("PATH"), ownPath);
+
+    // Already on PATH: moved to the front, not doubled.
+    ::setenv("PATH", (ownPath + ":" + tools + "/").c_str(), 1);
+    EXPECT_EQ(childPath(tools, printPath), tools + ":" + ownPath);
+
+    // A PATH as long as the system passes on: the command starts with it as it is.
+    std::string longPath = ownPath;
+    while (longPath.size() < 131060)
+        longPath += ":/zevra/folder" + std::to_string(longPath.size());
+    longPath.resize(131060); // with "PATH=" and its NUL just below the 128 KiB a variable may have
+    ::setenv("PATH", longPath.c_str(), 1);
+    EXPECT_TRUE(childPath(tools, printPath) == longPath); // a long text, not printed
+}
+
 TEST_F(BuildConsoleProcessTest, HostileSourceNameRunsNoSecondCommand)
 {
     WriteScript(root / "program" / "gcc", "#!/bin/sh\nfor a; do printf '[%s]' \"$a\"; done > args\n");

@@ -2,6 +2,7 @@
 // a program started with CreateProcessW in a new console, awaited, found by
 // the system's search for a bare name, and a clear failure for a missing one.
 // The started program is the stand-in tool, which logs how it was started.
+// The toolchain's folder comes first on the started program's PATH.
 
 #include "base/Errors.h"
 #include "platform/ConsoleProcess.h"
@@ -15,6 +16,28 @@ namespace {
 
 using namespace WindowsTestSupport;
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+std::string OwnVariable(const wchar_t* name)
+{
+    std::wstring value(32768, L'\0');
+    const DWORD length = ::GetEnvironmentVariableW(name, value.data(), static_cast<DWORD>(value.size()));
+    value.resize(length < value.size() ? length : 0);
+    return Utf8(value);
+}
+
+// The system's error boxes stay shut for this process and the programs it
+// starts (a program whose DLL is missing would otherwise show one).
+class QuietErrors {
+public:
+    QuietErrors() : old_(::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX)) {}
+    ~QuietErrors() { ::SetErrorMode(old_); }
+    QuietErrors(const QuietErrors&) = delete;
+    QuietErrors& operator=(const QuietErrors&) = delete;
+
+private:
+    UINT old_;
+};
 
 class WindowsConsoleProcessTest : public ::testing::Test {
 protected:
@@ -134,6 +157,108 @@ TEST_F(WindowsConsoleProcessTest, BareNameIsFoundInTheProgramsOwnFolderFirst)
     ASSERT_EQ(besideStarts.size(), 1u);
     EXPECT_THAT(besideStarts[0].arguments, ElementsAre("first.exe"));
     EXPECT_FALSE(currentStarted);
+}
+
+// PATH of the started program for a PATH of Zevra and a tool folder. "@"
+// stands for the tool folder, "~" for a folder that does not exist.
+struct PathCase {
+    const char* name;
+    const char* ownPath;
+    const char* toolFolder;
+    const char* expected;
+};
+
+void PrintTo(const PathCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WindowsToolFolderPathTest : public WindowsConsoleProcessTest, public ::testing::WithParamInterface<PathCase> {
+protected:
+    std::string Expand(const std::string& text) const
+    {
+        std::string result;
+        for (const char c : text) {
+            if (c == '@')
+                result += tools;
+            else if (c == '~')
+                result += root / "нет такой папки";
+            else
+                result += c;
+        }
+        return result;
+    }
+};
+
+TEST_P(WindowsToolFolderPathTest, StartedProgramGetsTheToolFolderFirstAndZevraKeepsItsPath)
+{
+    const PathCase& c = GetParam();
+    CopyStandIn(tools + "\\g++.exe");
+    const std::string ownPath = Expand(c.ownPath);
+    ScopedVariable path{L"PATH", ownPath};
+    auto process = NewProcess();
+    process->SetToolFolder(Expand(c.toolFolder));
+    process->SetCommandLine("\"" + tools + "\\g++.exe\" a.cpp");
+    process->Start();
+    process->WaitForEnd();
+
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].path, Expand(c.expected));
+    EXPECT_EQ(OwnVariable(L"PATH"), ownPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, WindowsToolFolderPathTest, ::testing::Values(
+    PathCase{"PutInFront", "C:\\windows\\system32;C:\\windows", "@\\", "@;C:\\windows\\system32;C:\\windows"},
+    PathCase{"NotDoubled", "C:\\windows;@\\;C:\\x", "@", "@;C:\\windows;C:\\x"},
+    PathCase{"AlreadyFirst", "@;C:\\windows", "@\\", "@;C:\\windows"},
+    PathCase{"MissingFolder", "C:\\windows", "~\\", "C:\\windows"},
+    PathCase{"NoFolder", "C:\\windows", "", "C:\\windows"},
+    PathCase{"NoPath", "", "@\\", "@"}),
+    [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+// A PATH as long as the system keeps: the folder does not fit in front, and
+// the program still starts with PATH as it is.
+TEST_F(WindowsConsoleProcessTest, OverlongPathStillStartsTheProgram)
+{
+    CopyStandIn(tools + "\\g++.exe");
+    std::string ownPath = "C:\\windows\\system32";
+    while (ownPath.size() < 32700)
+        ownPath += ";C:\\folder" + std::to_string(ownPath.size());
+    ScopedVariable path{L"PATH", ownPath};
+    ASSERT_TRUE(OwnVariable(L"PATH") == ownPath);
+    auto process = NewProcess();
+    process->SetToolFolder(tools);
+    process->SetCommandLine("\"" + tools + "\\g++.exe\" a.cpp");
+    process->Start();
+    process->WaitForEnd();
+
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(starts[0].path == ownPath) << starts[0].path.substr(0, 200); // a long text, not printed whole
+}
+
+// A program built by the toolchain imports its runtime DLL, which lies only
+// in the toolchain's folder: it starts once that folder is on its PATH.
+TEST_F(WindowsConsoleProcessTest, ProgramFindsItsRuntimeDllInTheToolFolder)
+{
+    QuietErrors quiet;
+    Copy(TestRuntimeFolder() + kTestRuntimeDll, tools + "\\" + kTestRuntimeDll);
+    Copy(StandInWithRuntimePath(), work / "first.exe");
+    auto process = NewProcess();
+    process->SetCommandLine("first.exe");
+
+    process->Start();
+    process->WaitForEnd();
+    EXPECT_THAT(ReadStandInLog(log), IsEmpty()) << "the DLL was found without the tool folder";
+
+    process->SetToolFolder(tools + "\\");
+    process->Start();
+    process->WaitForEnd();
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, "first.exe");
+    EXPECT_EQ(starts[0].runtime, "zevra-test-runtime");
 }
 
 } // namespace

@@ -8,9 +8,14 @@
 //   folder=<current folder>
 //   line=<the whole command line>
 //   arg=<one line per argument, as the C runtime splits them>
+//   path=<its PATH>
+//   runtime=<what the test runtime DLL says> (only the build that imports it)
 //   end
 // With "-o NAME" it copies itself to NAME, so that the produced program
-// exists and can be started in turn. The exit code is 0.
+// exists and can be started in turn; when ZEVRA_STANDIN_PRODUCT names a
+// file, that file is copied instead (a program that imports a DLL). With
+// ZEVRA_STANDIN_WAIT_EVENT it waits until the named event is set before it
+// ends. The exit code is 0.
 //
 // Told to fail (the variable ZEVRA_STANDIN_FAIL holds a message), it prints
 // the message to standard error, writes no program and exits with 1. Told to
@@ -22,6 +27,10 @@
 #include <shellapi.h>
 
 #include <string>
+
+#ifdef ZEVRA_STANDIN_WITH_RUNTIME
+extern "C" __declspec(dllimport) const char* ZevraTestRuntimeName();
+#endif
 
 namespace {
 
@@ -93,6 +102,10 @@ int main()
     record += "line=" + Utf8(line) + "\n";
     for (int i = 1; i < count; ++i)
         record += "arg=" + Utf8(arguments[i]) + "\n";
+    record += "path=" + Utf8(Variable(L"PATH")) + "\n";
+#ifdef ZEVRA_STANDIN_WITH_RUNTIME
+    record += std::string("runtime=") + ZevraTestRuntimeName() + "\n";
+#endif
     record += "end\n";
     Append(LogPath(ownPath), record);
 
@@ -111,9 +124,17 @@ int main()
             ::Sleep(20);
     }
 
+    const std::wstring product = Variable(L"ZEVRA_STANDIN_PRODUCT");
     for (int i = 1; i + 1 < count; ++i) {
         if (std::wstring(arguments[i]) == L"-o")
-            ::CopyFileW(ownPath.c_str(), arguments[i + 1], FALSE);
+            ::CopyFileW(product.empty() ? ownPath.c_str() : product.c_str(), arguments[i + 1], FALSE);
+    }
+    const std::wstring waitEvent = Variable(L"ZEVRA_STANDIN_WAIT_EVENT");
+    if (!waitEvent.empty()) {
+        if (HANDLE event = ::OpenEventW(SYNCHRONIZE, FALSE, waitEvent.c_str())) {
+            ::WaitForSingleObject(event, INFINITE);
+            ::CloseHandle(event);
+        }
     }
     ::LocalFree(arguments);
     return 0;

@@ -48,6 +48,24 @@ inline std::string StandInPath()
     return OwnFolder() + "zevra_standin_tool.exe";
 }
 
+// The stand-in built against a DLL that stands for a toolchain's runtime,
+// and that DLL; both lie in a folder of their own beside the test binaries'.
+inline std::string TestRuntimeFolder()
+{
+    return OwnFolder() + "..\\test-runtime\\";
+}
+inline std::string StandInWithRuntimePath()
+{
+    return TestRuntimeFolder() + "zevra_standin_with_runtime.exe";
+}
+inline const char* const kTestRuntimeDll = "zevra_test_runtime.dll";
+
+inline void Copy(const std::string& from, const std::string& to)
+{
+    ASSERT_TRUE(::CopyFileW(Wide(from).c_str(), Wide(to).c_str(), FALSE))
+        << "copy " << from << " to " << to << ": error " << ::GetLastError();
+}
+
 inline void CopyStandIn(const std::string& to)
 {
     ASSERT_TRUE(::CopyFileW(Wide(StandInPath()).c_str(), Wide(to).c_str(), FALSE))
@@ -168,6 +186,8 @@ struct StandInStart {
     std::string folder;  // its current folder
     std::string line;    // the whole command line it received
     std::vector<std::string> arguments;
+    std::string path;    // its PATH
+    std::string runtime; // what the runtime DLL said (the build that imports it)
 };
 
 inline std::vector<StandInStart> ReadStandInLog(const std::string& logPath)
@@ -191,6 +211,10 @@ inline std::vector<StandInStart> ReadStandInLog(const std::string& logPath)
             current.line = value("line=");
         else if (row.rfind("arg=", 0) == 0)
             current.arguments.push_back(value("arg="));
+        else if (row.rfind("path=", 0) == 0)
+            current.path = value("path=");
+        else if (row.rfind("runtime=", 0) == 0)
+            current.runtime = value("runtime=");
         else if (row == "end") {
             starts.push_back(current);
             current = StandInStart{};

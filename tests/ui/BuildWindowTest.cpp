@@ -118,6 +118,33 @@ TEST_F(BuildWindowTest, RunFromTheMenusStartsTheProgramCutByTheKind)
     EXPECT_FALSE(QFile::exists(TempPath(QStringLiteral("first.cpp")))); // Run saves nothing
 }
 
+// Every start gets the toolchain's folder of the current settings for PATH,
+// Run too, which does not recompute ToolBinDir.
+TEST_F(BuildWindowTest, EveryStartGetsTheToolFolderOfTheCurrentSettings)
+{
+    class FolderRecorder : public RecordingProcess {
+    public:
+        using RecordingProcess::RecordingProcess;
+        void SetToolFolder(const std::string& folder) override { folders.push_back(folder); }
+        std::vector<std::string> folders;
+    };
+    StartWithDocument(QStringLiteral("first.cpp"), "int main() {}", DocumentKind::Cpp);
+    auto recorder = std::make_unique<FolderRecorder>(events);
+    FolderRecorder* folders = recorder.get();
+    Form1->ProcessUTF8_1->SetImplementation(std::move(recorder));
+    const std::string builtIn = state.ExeDir + "MinGW";
+    state.DirGCC = builtIn;
+    state.ToolBinDir.clear();
+
+    Form1->SpeedButton2->click(); // Run
+    Form1->SpeedButton1->click(); // Compile and strip
+    state.DirGCC.clear();         // «По умолчанию»
+    Form1->SpeedButton2->click();
+    const std::string bin = builtIn + state.BinSubdir;
+    EXPECT_EQ(folders->folders, (std::vector<std::string>{bin, bin, bin, ""}));
+    EXPECT_EQ(state.ToolBinDir, bin); // only the compile set it
+}
+
 TEST_F(BuildWindowTest, HeaderKindStartsAndWritesNothing)
 {
     StartWithDocument(QStringLiteral("lib.h"), "int f();", DocumentKind::Header);

@@ -3,6 +3,8 @@
 // the direct Compile starts the compiler and waits for it, and the written
 // compile_run.bat and run.bat are run by cmd.exe to their end. Every start
 // is logged, so the tests see each program's arguments as it received them.
+// With the toolchain beside the program, the produced program imports a DLL
+// that lies only in the toolchain's folder, as MinGW's runtime does.
 
 #include "support/UiTestSupport.h"
 #include "support/WindowsTestSupport.h"
@@ -235,5 +237,72 @@ INSTANTIATE_TEST_SUITE_P(Names, WindowsBatchFileTest, ::testing::Values(
     BatchCase{"AmpersandsRunNothing", "a&zevra-injected&b.cpp", "g++.exe", "a&zevra-injected&b"},
     BatchCase{"PercentsExpandNothing", "100%PATH%.cpp", "g++.exe", "100%PATH%"}),
     [](const ::testing::TestParamInfo<BatchCase>& info) { return std::string(info.param.name); });
+
+// The portable folder: the toolchain in MinGW\\bin beside the program
+// («Встроенный»), upx beside it, and the sample program. The compiler
+// produces a program that needs the toolchain's runtime DLL.
+class WindowsPortableToolchainTest : public TestSupport::WindowsFixture {
+protected:
+    void SetUp() override
+    {
+        WindowsFixture::SetUp();
+        const std::string exeDir = ExeDir().toStdString();
+        const std::string bin = exeDir + "MinGW\\bin";
+        ::CreateDirectoryW(Wide(exeDir + "MinGW").c_str(), nullptr);
+        ::CreateDirectoryW(Wide(bin).c_str(), nullptr);
+        for (const char* tool : {"g++.exe", "gcc.exe", "strip.exe"})
+            CopyStandIn(bin + "\\" + tool);
+        Copy(TestRuntimeFolder() + kTestRuntimeDll, bin + "\\" + kTestRuntimeDll);
+        CopyStandIn(exeDir + "upx.exe");
+        WriteBytes(exeDir + "gcc.ini", "[System]\r\nDirGCC=\r\nactiv_compil=2\r\n"); // as the zip holds it
+    }
+
+    // The programs started since the last call, and whether each found the runtime.
+    std::vector<std::string> NewStarts()
+    {
+        const std::vector<StandInStart> starts = ReadStandInLog(log);
+        std::vector<std::string> programs;
+        for (std::size_t i = seen; i < starts.size(); ++i)
+            programs.push_back(starts[i].program + (starts[i].runtime.empty() ? "" : " +runtime"));
+        seen = starts.size();
+        return programs;
+    }
+
+    TempFolder logFolder{"Журнал"};
+    std::string log = logFolder / "запуски.log";
+    ScopedVariable logVariable{L"ZEVRA_STANDIN_LOG", log};
+    ScopedVariable product{L"ZEVRA_STANDIN_PRODUCT", StandInWithRuntimePath()};
+    std::size_t seen = 0;
+};
+
+TEST_F(WindowsPortableToolchainTest, SampleCompilesAndRunsTwiceDirectlyAndThroughBatchFiles)
+{
+    const UINT oldErrorMode = ::SetErrorMode(SEM_FAILCRITICALERRORS); // no box if the DLL were missing
+    Start();
+    ASSERT_EQ(state.ToolchainMode, 2);
+    Form1->SpeedButton10->click(); // the sample first.cpp beside the program
+    ASSERT_EQ(state.FilePath, ExeDir().toStdString() + "first.cpp");
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Form1->SpeedButton1->click();
+        Form1->ProcessUTF8_1->WaitForEnd();
+        Form1->SpeedButton2->click();
+        Form1->ProcessUTF8_1->WaitForEnd();
+        EXPECT_THAT(NewStarts(), ElementsAre("g++.exe", "strip.exe", "first.exe +runtime"));
+
+        Form1->SpeedButton8->click(); // compile_run.bat
+        Form1->ProcessUTF8_1->WaitForEnd();
+        EXPECT_THAT(NewStarts(), ElementsAre("g++.exe", "g++.exe", "strip.exe", "first.exe +runtime"));
+
+        Form1->SpeedButton11->click(); // run.bat
+        Form1->ProcessUTF8_1->WaitForEnd();
+        EXPECT_THAT(NewStarts(), ElementsAre("first.exe +runtime"));
+    }
+    ::SetErrorMode(oldErrorMode);
+    EXPECT_TRUE(errors->messages.isEmpty()) << errors->messages.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(Exists(ExeDir().toStdString() + "compile_run.bat"));
+    EXPECT_TRUE(Exists(ExeDir().toStdString() + "run.bat"));
+}
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "ui/widgets/ConsoleProcessComponent.h"
 
+#include "core/BuildNames.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 
@@ -26,6 +28,9 @@ std::string ConsoleProcessComponent::CommandLine() const
 
 void ConsoleProcessComponent::Start()
 {
+    // The folder that ToolBinDir names under the current settings: Run and
+    // run.bat do not recompute ToolBinDir itself.
+    Implementation().SetToolFolder(Routines::ToolBinDir(state_));
     Implementation().Start();
 }
 

@@ -1,0 +1,16 @@
+#pragma once
+// The environment of the processes Zevra starts on Windows (Windows sources
+// only).
+
+#include <string>
+
+namespace Platform {
+
+// This process's environment as a block for CreateProcessW
+// (CREATE_UNICODE_ENVIRONMENT), with PATH beginning with toolFolder. Empty
+// when the started process can inherit the environment as it is: no folder,
+// a folder that does not exist, PATH already beginning with it, or a PATH
+// that would grow beyond the longest value the system keeps.
+std::wstring EnvironmentWithToolFolder(const std::string& toolFolder);
+
+} // namespace Platform
