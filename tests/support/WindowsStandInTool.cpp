@@ -14,8 +14,8 @@
 // With "-o NAME" it copies itself to NAME, so that the produced program
 // exists and can be started in turn; when ZEVRA_STANDIN_PRODUCT names a
 // file, that file is copied instead (a program that imports a DLL). With
-// ZEVRA_STANDIN_WAIT_EVENT it waits until the named event is set before it
-// ends. The exit code is 0.
+// ZEVRA_STANDIN_WAIT_EVENT it waits until the named event is set (at most a
+// minute) before it ends. The exit code is 0.
 //
 // Told to fail (the variable ZEVRA_STANDIN_FAIL holds a message), it prints
 // the message to standard error, writes no program and exits with 1. Told to
@@ -132,7 +132,7 @@ int main()
     const std::wstring waitEvent = Variable(L"ZEVRA_STANDIN_WAIT_EVENT");
     if (!waitEvent.empty()) {
         if (HANDLE event = ::OpenEventW(SYNCHRONIZE, FALSE, waitEvent.c_str())) {
-            ::WaitForSingleObject(event, INFINITE);
+            ::WaitForSingleObject(event, 60000); // a test that never sets it fails, but ends
             ::CloseHandle(event);
         }
     }

@@ -23,7 +23,14 @@
 #include <unistd.h>
 #endif
 
+#include <QEvent>
+#include <QTimer>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -143,6 +150,83 @@ TEST_F(BuildWindowTest, EveryStartGetsTheToolFolderOfTheCurrentSettings)
     const std::string bin = builtIn + state.BinSubdir;
     EXPECT_EQ(folders->folders, (std::vector<std::string>{bin, bin, bin, ""}));
     EXPECT_EQ(state.ToolBinDir, bin); // only the compile set it
+}
+
+// While Compile waits for the compiler the window keeps painting and its
+// timers run; Compile returns only after the compiler has ended.
+TEST_F(BuildWindowTest, WindowPaintsWhileCompileWaits)
+{
+    // Its process ends when the status bar has painted during the wait (or
+    // after a minute, when nothing paints).
+    class CompilerUntilPainted : public RecordingProcess {
+    public:
+        using RecordingProcess::RecordingProcess;
+        void WaitForEnd() override
+        {
+            std::unique_lock<std::mutex> lock(mutex);
+            waiting = true;
+            endedByPaint = ended.wait_for(lock, std::chrono::minutes(1), [this] { return painted; });
+            waiting = false;
+            RecordingProcess::WaitForEnd();
+        }
+        void Painted()
+        {
+            {
+                std::lock_guard<std::mutex> lock(mutex);
+                if (!waiting)
+                    return;
+                painted = true;
+            }
+            ended.notify_all();
+        }
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool waiting = false;
+        bool painted = false;
+        bool endedByPaint = false;
+    };
+    class PaintWatch : public QObject {
+    public:
+        explicit PaintWatch(CompilerUntilPainted& process) : process_(process) {}
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint)
+                process_.Painted();
+            return QObject::eventFilter(watched, event);
+        }
+
+    private:
+        CompilerUntilPainted& process_;
+    };
+
+    StartWithDocument(QStringLiteral("prog.cpp"), "int main() {}", DocumentKind::Cpp);
+    Form1->CheckBox1->setChecked(false);
+    auto recorder = std::make_unique<CompilerUntilPainted>(events);
+    CompilerUntilPainted* compiler = recorder.get();
+    Form1->ProcessUTF8_1->SetImplementation(std::move(recorder));
+    Form1->show();
+    PaintWatch watch(*compiler);
+    Form1->StatusBar1->installEventFilter(&watch);
+
+    // A timer that runs until the wait has begun, then asks for a paint.
+    bool timerRanWhileWaiting = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        std::lock_guard<std::mutex> lock(compiler->mutex);
+        if (!compiler->waiting)
+            return;
+        timerRanWhileWaiting = true;
+        timer.stop();
+        Form1->StatusBar1->update(); // painted by the event loop, not here
+    });
+    timer.start(0);
+    Form1->SpeedButton1->click();
+    timer.stop();
+    Form1->StatusBar1->removeEventFilter(&watch);
+
+    EXPECT_TRUE(timerRanWhileWaiting);
+    EXPECT_TRUE(compiler->endedByPaint) << "nothing was painted while Compile waited";
+    EXPECT_EQ(events, (Events{"start " + Compiled("g++ prog.cpp -o prog.exe"), "wait"}));
 }
 
 TEST_F(BuildWindowTest, HeaderKindStartsAndWritesNothing)

@@ -14,9 +14,10 @@
 
 #include <gmock/gmock.h>
 
-#include <QToolButton>
 #include <QCheckBox>
 #include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
 
 #include <ostream>
 
@@ -79,6 +80,37 @@ TEST_F(WindowsBuildTest, DirectCompileStartsTheCompilerAndWaitsForIt)
     EXPECT_EQ(starts[1].program, "strip.exe");
     EXPECT_THAT(starts[1].arguments, ElementsAre("программа.exe"));
     EXPECT_EQ(ReadBytes(source), "int main()\r\n{\r\n}\r\n");
+}
+
+// While Compile waits for the real compiler, the window's timers run: this
+// compiler ends only when a timer of the window tells it to.
+TEST_F(WindowsBuildTest, CompileWaitKeepsTheWindowsTimersRunning)
+{
+    OpenDocument("программа.cpp");
+    Form1->CheckBox1->setChecked(false);
+    const std::wstring eventName = L"zevra-compile-wait-" + std::to_wstring(::GetCurrentProcessId());
+    HANDLE compilerMayEnd = ::CreateEventW(nullptr, TRUE, FALSE, eventName.c_str());
+    ASSERT_NE(compilerMayEnd, nullptr);
+    ScopedVariable wait{L"ZEVRA_STANDIN_WAIT_EVENT", Utf8(eventName)};
+
+    bool endedByTimer = false;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (ReadStandInLog(log).empty())
+            return; // the compiler has not started yet
+        endedByTimer = true;
+        timer.stop();
+        ::SetEvent(compilerMayEnd);
+    });
+    timer.start(0);
+    Form1->SpeedButton1->click();
+    timer.stop();
+    ::CloseHandle(compilerMayEnd);
+
+    EXPECT_TRUE(endedByTimer) << "no timer ran while Compile waited";
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, "g++.exe");
 }
 
 TEST_F(WindowsBuildTest, RunStartsTheProducedProgramInTheDocumentFolder)

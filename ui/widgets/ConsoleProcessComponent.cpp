@@ -3,7 +3,12 @@
 #include "core/BuildNames.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QGuiApplication>
+#include <QThread>
+
+#include <exception>
+#include <thread>
 
 namespace Ui {
 
@@ -36,8 +41,30 @@ void ConsoleProcessComponent::Start()
 
 void ConsoleProcessComponent::WaitForEnd()
 {
-    if (implementation_)
+    if (!implementation_)
+        return;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (application == nullptr || QThread::currentThread() != application->thread()) {
         implementation_->WaitForEnd();
+        return;
+    }
+    // The window keeps painting and its timers run while the process ends
+    // on a thread of its own; the pupil's keys and clicks wait until it has
+    // ended, so no second command starts in the meantime.
+    QEventLoop loop;
+    std::exception_ptr failure;
+    std::thread waiter([this, &loop, &failure] {
+        try {
+            implementation_->WaitForEnd();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
+    waiter.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 std::optional<int> ConsoleProcessComponent::ExitStatus() const

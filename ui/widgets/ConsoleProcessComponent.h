@@ -2,7 +2,8 @@
 // ProcessUTF8_1, the main window's console process: a QObject that passes
 // every call to a Platform::ConsoleProcess. The system's process is made on
 // first use, from the program's folder and whether a display is there;
-// tests put a recorder in its place.
+// tests put a recorder in its place. Every start gets the toolchain's folder
+// for PATH; a wait lets the windows paint but takes no input.
 
 #include "core/ProgramState.h"
 #include "platform/CapturedRun.h"
