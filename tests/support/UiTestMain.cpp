@@ -1,5 +1,5 @@
 // One QApplication for the whole window-test binary, on the offscreen
-// platform unless another one is asked for.
+// platform unless another one is asked for, with Qt's own file dialogs.
 
 #include <gmock/gmock.h>
 
@@ -14,6 +14,9 @@ int main(int argc, char** argv)
 {
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt's own file dialogs, which the tests answer through their objects;
+    // the program itself shows the system's dialogs where there are any.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zevra"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));

@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -317,6 +318,18 @@ TEST_F(MainWindowTest, FontCommandsCountPointsWithoutLimit)
         Form1->Button2->click();
     Form1->MenuItem(QStringLiteral("MenuItem26"))->trigger();
     EXPECT_EQ(Form1->EditorFontPoints(), 40);
+}
+
+// The program's file dialogs are the system's own where it offers them;
+// only this test binary asks Qt for its own, to answer them.
+TEST_F(MainWindowTest, FileDialogsAreTheSystemsOwn)
+{
+    Start();
+    for (QFileDialog* dialog : {Form1->OpenDialog1, Form1->SaveDialog1, Form1->SaveDialog_html, Form2->SelectDirectoryDialog1}) {
+        SCOPED_TRACE(dialog->objectName().toStdString());
+        EXPECT_FALSE(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    }
+    EXPECT_TRUE(QCoreApplication::testAttribute(Qt::AA_DontUseNativeDialogs));
 }
 
 TEST_F(MainWindowTest, ExitAsksAboutUnsavedTextAndClosesAtOnceWithout)

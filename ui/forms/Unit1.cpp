@@ -149,12 +149,11 @@ void TForm1::BuildEditorPanel()
 
 void TForm1::BuildDialogs()
 {
-    // Qt's own dialogs, so that tests can answer them through their objects.
+    // The system's dialogs where it offers them (the window tests ask for Qt's own).
     auto dialog = [this](const char* name, QFileDialog::AcceptMode mode) {
         auto* fileDialog = new QFileDialog(this);
         fileDialog->setObjectName(QString::fromLatin1(name));
         fileDialog->setAcceptMode(mode);
-        fileDialog->setOption(QFileDialog::DontUseNativeDialog, true);
         return fileDialog;
     };
     OpenDialog1 = Ui::OnFirstUse<QFileDialog>([dialog] {

@@ -128,12 +128,12 @@ void TForm2::CreateControls()
     Button3 = Button(this, "Button3", QStringLiteral("Сохранить"), 184, 264, 123, 33);
     Button1 = Button(this, "Button1", QStringLiteral("Закрыть"), 309, 264, 123, 33);
 
-    // Qt's own dialog, not the system's, so that tests can answer it.
+    // The system's dialog where it offers one (the window tests ask for Qt's own).
     SelectDirectoryDialog1 = Ui::OnFirstUse<QFileDialog>([this] {
         auto* chooser = new QFileDialog(this);
         chooser->setObjectName(QStringLiteral("SelectDirectoryDialog1"));
         chooser->setFileMode(QFileDialog::Directory);
-        chooser->setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+        chooser->setOptions(QFileDialog::ShowDirsOnly);
         return chooser;
     });
 }

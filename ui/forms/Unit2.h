@@ -18,7 +18,7 @@
 // | RadioButton5           | radio button "UTF8" on Panel1               | OpenEncoding; nothing reads it                      |
 // | Button3                | push button "Сохранить"                     | takes Edit1, writes gcc.ini, closes                 |
 // | Button1                | push button "Закрыть"                       | closes; the choice stays in force for this run      |
-// | SelectDirectoryDialog1 | directory chooser, made on first use        | picks the toolchain folder for Button2              |
+// | SelectDirectoryDialog1 | system's directory chooser, on first use    | picks the toolchain folder for Button2              |
 
 #include "core/ProgramState.h"
 #include "ui/widgets/ActivatingDialog.h"
