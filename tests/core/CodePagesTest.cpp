@@ -8,13 +8,30 @@
 #include <string>
 #include <vector>
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <iconv.h>
 #endif
 
 namespace {
 
-#ifndef _WIN32
+#ifdef _WIN32
+// The byte converted by the system's own table (MultiByteToWideChar);
+// defined is false when the code page has no character for it.
+std::string SystemToUtf8(UINT codePage, unsigned char byte, bool& defined)
+{
+    const char in = static_cast<char>(byte);
+    wchar_t wide[4] = {};
+    int length = ::MultiByteToWideChar(codePage, MB_ERR_INVALID_CHARS, &in, 1, wide, 4);
+    defined = length > 0;
+    if (!defined)
+        length = ::MultiByteToWideChar(codePage, 0, &in, 1, wide, 4);
+    char out[16] = {};
+    const int size = ::WideCharToMultiByte(CP_UTF8, 0, wide, length, out, sizeof out, nullptr, nullptr);
+    return std::string(out, static_cast<std::size_t>(size > 0 ? size : 0));
+}
+#else
 // The byte converted by glibc's iconv, or nullopt-like empty when iconv has
 // no character for it.
 std::string IconvToUtf8(const char* codePage, unsigned char byte, bool& defined)
@@ -38,24 +55,29 @@ std::string Byte(int b)
     return std::string(1, static_cast<char>(b));
 }
 
+// The reference: Windows' own tables (MultiByteToWideChar with 866 and
+// 1251) in the Windows build, glibc's iconv on Linux.
 TEST(CodePagesTest, DecodersMatchTheSystemTablesForEveryByte)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "glibc's iconv tables are the reference; they exist on Linux only";
+    auto cp866Of = [](unsigned char byte, bool& defined) { return SystemToUtf8(866, byte, defined); };
+    auto cp1251Of = [](unsigned char byte, bool& defined) { return SystemToUtf8(1251, byte, defined); };
 #else
+    auto cp866Of = [](unsigned char byte, bool& defined) { return IconvToUtf8("CP866", byte, defined); };
+    auto cp1251Of = [](unsigned char byte, bool& defined) { return IconvToUtf8("CP1251", byte, defined); };
+#endif
     for (int b = 0; b < 256; ++b) {
         bool defined = false;
-        const std::string cp866 = IconvToUtf8("CP866", static_cast<unsigned char>(b), defined);
+        const std::string cp866 = cp866Of(static_cast<unsigned char>(b), defined);
         ASSERT_TRUE(defined) << "CP866 byte " << b;
         EXPECT_EQ(Routines::DecodeCp866(Byte(b)), cp866) << "CP866 byte " << b;
 
-        const std::string cp1251 = IconvToUtf8("CP1251", static_cast<unsigned char>(b), defined);
+        const std::string cp1251 = cp1251Of(static_cast<unsigned char>(b), defined);
         if (b == 0x98)
             EXPECT_EQ(Routines::DecodeCp1251(Byte(b)), "\xC2\x98"); // undefined in the code page: U+0098
         else
             EXPECT_EQ(Routines::DecodeCp1251(Byte(b)), cp1251) << "CP1251 byte " << b;
     }
-#endif
 }
 
 TEST(CodePagesTest, EveryCp866ByteSurvivesDecodeAndEncode)

@@ -16,6 +16,10 @@
 #include <QLabel>
 #include <QRadioButton>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using TestSupport::WindowsFixture;
@@ -190,19 +194,25 @@ TEST_F(StartupTest, HugeAndBinaryFilesBesideTheExecutableDoNotStopStartUp)
 TEST_F(StartupTest, UnreadableSettingsFileGivesOneErrorBoxAndStartUpGoesOn)
 {
 #ifdef _WIN32
-    GTEST_SKIP() << "an unreadable file is made with a Linux-only device";
+    // A file that another program holds open without sharing cannot be read.
+    WriteBesideExe(QStringLiteral("gcc.ini"), "[System]\r\nDirGCC=C:\\MinGW\r\nactiv_compil=3\r\n");
+    const std::wstring iniPath = (ExeDir() + QStringLiteral("gcc.ini")).toStdWString();
+    HANDLE held = ::CreateFileW(iniPath.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    Start();
+    ::CloseHandle(held);
 #else
     // Reading the start of a process's memory file fails with an I/O error,
     // for every user, root included.
     ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), ExeDir() + QStringLiteral("gcc.ini")));
     Start();
+#endif
     EXPECT_EQ(errors->messages.size(), 1);
     EXPECT_TRUE(errors->messages.value(0).contains(QStringLiteral("gcc.ini")));
     EXPECT_EQ(state.ToolchainMode, 0);
     EXPECT_EQ(Form1->Label1->text(), QStringLiteral("  [Версия 0.28.1]  ")); // steps before the failure are done
     EXPECT_NE(Form2, nullptr);
     EXPECT_NE(Form4, nullptr);
-#endif
 }
 
 TEST_F(StartupTest, FiveWindowsExistHiddenWithTheMainWindowAsOwner)
