@@ -327,14 +327,11 @@ TEST_F(HtmlExportTest, FailedWriteShowsTheExportMessageOnceAndTheProgramGoesOn)
     EXPECT_EQ(messages.size(), 2);
 }
 
+#ifndef _WIN32 // Windows: an access list denies writing (WindowsUserHtmlExportTest)
 TEST_F(HtmlExportTest, ReadOnlyFolderShowsTheExportMessageOnce)
 {
-#ifndef _WIN32
     if (TestSupport::RerunAsOrdinaryUser())
         return; // root writes into read-only folders
-#else
-    GTEST_SKIP() << "Windows has no read-only folders: a folder's read-only attribute does not stop writing into it";
-#endif
     const QString folder = documentFolder.path() + QStringLiteral("/закрыта");
     ASSERT_TRUE(QDir().mkdir(folder));
     ASSERT_TRUE(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
@@ -343,5 +340,6 @@ TEST_F(HtmlExportTest, ReadOnlyFolderShowsTheExportMessageOnce)
     EXPECT_EQ(messages, QStringList{QStringLiteral("Ошибка при сохранении файла")});
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("/page.html")));
 }
+#endif
 
 } // namespace

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Runs a Windows program under Wine as an ordinary user (nobody): the
+# emulator of the Windows tests of what access lists must stop. Wine keeps a
+# file's access list in its Unix permissions, which root passes anyway.
+#   cmake/wine-run-as-user.sh PROGRAM.exe [ARGUMENTS...]
+# The user's Wine prefix and cache lie in a folder of their own under /tmp,
+# one for each prefix of cmake/wine-run.sh (ZEVRA_WINEPREFIX), made on first
+# use. Run by an ordinary user, the program simply runs under wine-run.sh.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+if [ "$(id -u)" != 0 ]; then
+  exec "$here/wine-run.sh" "$@"
+fi
+owner="${ZEVRA_WINEPREFIX:-${XDG_CACHE_HOME:-$HOME/.cache}/zevra/wine}"
+home="${TMPDIR:-/tmp}/zevra-wine-user-$(printf '%s' "$owner" | md5sum | cut -c1-12)"
+mkdir -p "$home"
+chown 65534:65534 "$home"
+chmod 700 "$home"
+exec setpriv --reuid=65534 --regid=65534 --clear-groups \
+  env HOME="$home" XDG_CACHE_HOME="$home/cache" ZEVRA_WINEPREFIX="$home/wine" TMPDIR="$home" \
+  "$here/wine-run.sh" "$@"
