@@ -325,7 +325,9 @@ TEST_F(MainWindowTest, FontCommandsCountPointsWithoutLimit)
 TEST_F(MainWindowTest, FileDialogsAreTheSystemsOwn)
 {
     Start();
-    for (QFileDialog* dialog : {Form1->OpenDialog1, Form1->SaveDialog1, Form1->SaveDialog_html, Form2->SelectDirectoryDialog1}) {
+    const std::vector<QFileDialog*> dialogs{Form1->OpenDialog1.get(), Form1->SaveDialog1.get(), Form1->SaveDialog_html.get(),
+                                            Form2->SelectDirectoryDialog1.get()};
+    for (QFileDialog* dialog : dialogs) {
         SCOPED_TRACE(dialog->objectName().toStdString());
         EXPECT_FALSE(dialog->testOption(QFileDialog::DontUseNativeDialog));
     }

@@ -16,8 +16,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
-#include <QLineEdit>
 
 namespace {
 
@@ -73,14 +71,7 @@ protected:
     // Runs the menu command, typing path into the dialog.
     void Export(const QString& path)
     {
-        QFileDialog* dialog = Form1->SaveDialog_html;
-        TestSupport::WhenDialogShown([dialog, path](QDialog* shown) {
-            ASSERT_EQ(shown, dialog);
-            auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-            ASSERT_NE(nameField, nullptr);
-            nameField->setText(path);
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        TestSupport::AnswerFileDialog(Form1->SaveDialog_html, path);
         Form1->MenuItem(QStringLiteral("MenuItem31"))->trigger();
     }
 
