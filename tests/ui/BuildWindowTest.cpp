@@ -156,8 +156,8 @@ TEST_F(BuildWindowTest, EveryStartGetsTheToolFolderOfTheCurrentSettings)
 // timers run; Compile returns only after the compiler has ended.
 TEST_F(BuildWindowTest, WindowPaintsWhileCompileWaits)
 {
-    // Its process ends when the status bar has painted during the wait (or
-    // after a minute, when nothing paints).
+    // Its process ends when the status bar has painted during the wait, after
+    // a timer asked for it (or after a minute, when nothing runs).
     class CompilerUntilPainted : public RecordingProcess {
     public:
         using RecordingProcess::RecordingProcess;
@@ -169,11 +169,12 @@ TEST_F(BuildWindowTest, WindowPaintsWhileCompileWaits)
             waiting = false;
             RecordingProcess::WaitForEnd();
         }
+        // A paint after a timer asked for one during the wait.
         void Painted()
         {
             {
                 std::lock_guard<std::mutex> lock(mutex);
-                if (!waiting)
+                if (!waiting || !asked)
                     return;
                 painted = true;
             }
@@ -182,6 +183,7 @@ TEST_F(BuildWindowTest, WindowPaintsWhileCompileWaits)
         std::mutex mutex;
         std::condition_variable ended;
         bool waiting = false;
+        bool asked = false;
         bool painted = false;
         bool endedByPaint = false;
     };
@@ -216,6 +218,7 @@ TEST_F(BuildWindowTest, WindowPaintsWhileCompileWaits)
         if (!compiler->waiting)
             return;
         timerRanWhileWaiting = true;
+        compiler->asked = true;
         timer.stop();
         Form1->StatusBar1->update(); // painted by the event loop, not here
     });
