@@ -1,5 +1,6 @@
 #include "core/BatchFiles.h"
 
+#include "core/BatchFileNames.h"
 #include "core/CodePages.h"
 #include "core/CommandLines.h"
 #include "platform/FileSystem.h"
@@ -107,6 +108,8 @@ std::string BatchFileBytes(const std::vector<std::string>& rows, CommandSyntax s
 
 void WriteCompileRunBat(BuildContext& context, DocumentKind kind)
 {
+    if (ScriptSyntax(context.state) == CommandSyntax::CmdBatch)
+        CheckNamesForBatchFile(context.state, {.toolchain = true, .programFolder = context.compressChecked});
     const PreparedNames names = PrepareBuild(context, kind, {});
     const ProgramState& state = context.state;
     RemoveOldProgram(state, names);
@@ -125,6 +128,8 @@ void WriteCompileRunBat(BuildContext& context, DocumentKind kind)
 
 void WriteRunBat(BuildContext& context, DocumentKind kind)
 {
+    if (ScriptSyntax(context.state) == CommandSyntax::CmdBatch)
+        CheckNamesForBatchFile(context.state, {});
     const PreparedNames names = PrepareBuild(context, kind, {.save = true, .toolBinDir = false});
     const CommandSyntax syntax = ScriptSyntax(context.state);
     const std::vector<std::string> BatchLines = RunBatRows(names.BaseName, syntax);

@@ -38,6 +38,8 @@ std::string BatchFileBytes(const std::vector<std::string>& rows, CommandSyntax s
 // in the document's folder. kind C: the gcc or C variant, C++: the g++ one.
 // WriteCompileRunBat first removes the old program (RemoveOldProgram), so the
 // script never runs an older build after a failed compile.
+// For cmd, names that CP866 cannot hold are refused first
+// (CheckNamesForBatchFile): ZevraError, and nothing is saved or written.
 void WriteCompileRunBat(BuildContext& context, DocumentKind kind);
 void WriteRunBat(BuildContext& context, DocumentKind kind);
 

@@ -479,6 +479,53 @@ void AppendEncoded(std::string& out, std::string_view utf8, const ByteTable& tab
     }
 }
 
+// The characters 0x80..0xFF of a code page with their bytes, sorted by
+// character: what the code page holds exactly.
+class ExactTable {
+public:
+    explicit ExactTable(const Table& table)
+    {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            entries_.push_back({table[i], static_cast<unsigned char>(0x80 + i)});
+        std::sort(entries_.begin(), entries_.end(),
+                  [](const Substitute& a, const Substitute& b) { return a.character < b.character; });
+    }
+
+    // The byte of c, or 0 when the code page does not hold c.
+    unsigned char Byte(char32_t c) const
+    {
+        const auto found = std::lower_bound(entries_.begin(), entries_.end(), c,
+                                            [](const Substitute& entry, char32_t key) { return entry.character < key; });
+        return found != entries_.end() && found->character == c ? found->byte : 0;
+    }
+
+private:
+    std::vector<Substitute> entries_;
+};
+
+const ExactTable& Cp866Exact()
+{
+    static const ExactTable table(kCp866);
+    return table;
+}
+
+const ExactTable& Cp1251Exact()
+{
+    static const ExactTable table(kCp1251);
+    return table;
+}
+
+// Counts lines from `from` to `to`, continuing a count that stopped at from.
+std::size_t CountBreaks(std::string_view text, std::size_t from, std::size_t to)
+{
+    std::size_t breaks = 0;
+    for (std::size_t i = from; i < to; ++i) {
+        if (text[i] == '\n' || (text[i] == '\r' && (i + 1 == text.size() || text[i + 1] != '\n')))
+            ++breaks;
+    }
+    return breaks;
+}
+
 } // namespace
 
 std::string DecodeCp866(std::string_view bytes)
@@ -527,6 +574,90 @@ void AppendDecodedCp1251(std::string& out, std::string_view bytes, std::string_v
 void AppendEncodedCp866(std::string& out, std::string_view utf8, std::string_view eol)
 {
     AppendEncoded(out, utf8, Cp866Bytes(), Breaks(eol));
+}
+
+std::string EncodeCp1251(std::string_view utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    AppendEncodedCp1251(out, utf8);
+    return out;
+}
+
+void AppendEncodedCp1251(std::string& out, std::string_view utf8)
+{
+    const ExactTable& table = Cp1251Exact();
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const auto lead = static_cast<unsigned char>(utf8[pos]);
+        if (lead < 0x80) {
+            out += static_cast<char>(lead);
+            ++pos;
+            continue;
+        }
+        const char32_t c = NextCharacter(utf8, pos);
+        const unsigned char byte = c == kInvalid ? 0 : table.Byte(c);
+        out += byte == 0 ? '?' : static_cast<char>(byte);
+    }
+}
+
+Utf8Scan ScanUtf8(std::string_view bytes)
+{
+    Utf8Scan scan;
+    const std::size_t size = bytes.size();
+    std::size_t pos = 0;
+    while (pos < size) {
+        if (size - pos >= 8 && (Load8(bytes.data() + pos) & kHighBits) == 0) {
+            pos += 8;
+            continue;
+        }
+        if (static_cast<unsigned char>(bytes[pos]) < 0x80) {
+            ++pos;
+            continue;
+        }
+        if (NextCharacter(bytes, pos) == kInvalid) {
+            scan.valid = false;
+            return scan;
+        }
+        scan.multiByte = true;
+    }
+    return scan;
+}
+
+std::vector<UnheldCharacter> CharactersNotHeld(std::string_view utf8, TextEncoding encoding, std::size_t limit)
+{
+    std::vector<UnheldCharacter> found;
+    if (encoding == TextEncoding::Utf8)
+        return found;
+    const ExactTable& table = encoding == TextEncoding::Cp1251 ? Cp1251Exact() : Cp866Exact();
+    const std::size_t size = utf8.size();
+    std::size_t line = 1;
+    std::size_t counted = 0; // lines are counted up to here
+    std::size_t pos = 0;
+    while (pos < size && found.size() < limit) {
+        if (size - pos >= 8 && (Load8(utf8.data() + pos) & kHighBits) == 0) {
+            pos += 8;
+            continue;
+        }
+        const auto lead = static_cast<unsigned char>(utf8[pos]);
+        if (lead < 0x80) {
+            ++pos;
+            continue;
+        }
+        const std::size_t start = pos;
+        const char32_t c = NextCharacter(utf8, pos);
+        if (c != kInvalid && table.Byte(c) != 0)
+            continue;
+        line += CountBreaks(utf8, counted, start);
+        counted = start;
+        if (c == kInvalid) {
+            static const char kHex[] = "0123456789ABCDEF";
+            found.push_back({std::string("\\x") + kHex[lead >> 4] + kHex[lead & 0xF], line});
+        } else {
+            found.push_back({std::string(utf8.substr(start, pos - start)), line});
+        }
+    }
+    return found;
 }
 
 } // namespace Routines

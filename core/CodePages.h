@@ -2,8 +2,12 @@
 // Conversions between the editor's UTF-8 text and the single-byte code pages
 // of the pupils' files.
 
+#include "core/TextEncoding.h"
+
+#include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Routines {
 
@@ -30,5 +34,31 @@ void AppendEncodedCp866(std::string& out, std::string_view utf8);
 void AppendDecodedCp866(std::string& out, std::string_view bytes, std::string_view eol);
 void AppendDecodedCp1251(std::string& out, std::string_view bytes, std::string_view eol);
 void AppendEncodedCp866(std::string& out, std::string_view utf8, std::string_view eol);
+
+// Windows-1251: every character of the code page becomes its byte, any
+// other character (and a byte that is not well-formed UTF-8) "?". Documents
+// are checked with CharactersNotHeld before they are written.
+std::string EncodeCp1251(std::string_view utf8);
+void AppendEncodedCp1251(std::string& out, std::string_view utf8);
+
+// Whether the bytes are well-formed UTF-8, and whether they hold at least
+// one character beyond ASCII. One pass, ASCII eight bytes at a time.
+struct Utf8Scan {
+    bool valid = true;
+    bool multiByte = false;
+};
+Utf8Scan ScanUtf8(std::string_view bytes);
+
+// A character that an encoding cannot hold, and its line (counted from 1;
+// LF, CR LF and a lone CR each end a line).
+struct UnheldCharacter {
+    std::string text; // the character in UTF-8, or "\xNN" for a malformed byte
+    std::size_t line = 0;
+};
+
+// The first `limit` characters of a UTF-8 text whose form in the encoding
+// would not decode back to them: what the best-fit substitutes or "?" would
+// replace. Nothing for UTF-8, which writes the text as it is.
+std::vector<UnheldCharacter> CharactersNotHeld(std::string_view utf8, TextEncoding encoding, std::size_t limit);
 
 } // namespace Routines

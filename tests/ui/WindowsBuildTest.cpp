@@ -337,4 +337,73 @@ TEST_F(WindowsPortableToolchainTest, SampleCompilesAndRunsTwiceDirectlyAndThroug
     EXPECT_TRUE(Exists(ExeDir().toStdString() + "run.bat"));
 }
 
+
+// Names whose CP866 form would turn into cmd's own characters through the
+// best-fit substitutes. Before the names were checked, cmd.exe created
+// PWNED1.txt and PWNED2.txt, and g++ received "xWindows_NT.cpp".
+struct HostileCase {
+    const char* name;
+    const char* sourceName;
+    const char* first; // the character the refusal names
+    const char* planted; // a file cmd would have created, or empty
+};
+
+void PrintTo(const HostileCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class WindowsHostileNameTest : public WindowsBuildTest, public ::testing::WithParamInterface<HostileCase> {};
+
+TEST_P(WindowsHostileNameTest, BatchCommandsRefuseTheNameAndRunNothing)
+{
+    const HostileCase& c = GetParam();
+    OpenDocument(c.sourceName);
+    Form1->CheckBox2->setChecked(true);
+    CopyStandIn(documents + "\\" + std::string(c.sourceName).substr(0, std::string(c.sourceName).size() - 4) + ".exe");
+
+    Form1->SpeedButton8->click();
+    Form1->ProcessUTF8_1->WaitForEnd();
+    Form1->SpeedButton11->click();
+    Form1->ProcessUTF8_1->WaitForEnd();
+
+    ASSERT_EQ(errors->messages.size(), 2);
+    for (const QString& message : errors->messages) {
+        EXPECT_TRUE(message.startsWith(QString::fromStdString(std::string("Имя файла \"") + c.sourceName +
+                                                              "\" нельзя записать в bat-файл: " + c.first + "\n")))
+            << message.toStdString();
+    }
+    EXPECT_FALSE(Exists(documents + "\\compile_run.bat"));
+    EXPECT_FALSE(Exists(documents + "\\run.bat"));
+    if (*c.planted)
+        EXPECT_FALSE(Exists(documents + "\\" + c.planted));
+    EXPECT_THAT(ReadStandInLog(log), IsEmpty());
+}
+
+TEST_P(WindowsHostileNameTest, DirectCommandsPassTheNameUnchanged)
+{
+    const HostileCase& c = GetParam();
+    OpenDocument(c.sourceName);
+    const std::string baseName = std::string(c.sourceName).substr(0, std::string(c.sourceName).size() - 4);
+    Form1->CheckBox1->setChecked(false); // the compiler alone
+
+    Form1->SpeedButton1->click();
+    Form1->ProcessUTF8_1->WaitForEnd();
+
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].program, "g++.exe");
+    EXPECT_THAT(starts[0].arguments, ElementsAre(c.sourceName, "-o", baseName + ".exe"));
+    EXPECT_THAT(errors->messages, IsEmpty());
+    if (*c.planted)
+        EXPECT_FALSE(Exists(documents + "\\" + c.planted));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, WindowsHostileNameTest, ::testing::Values(
+    HostileCase{"FullWidthAmpersands", "x＆echo＞PWNED1.txt＆.cpp", "＆", "PWNED1.txt"},
+    HostileCase{"Guillemets", "«x&echo＞PWNED2.txt&».cpp", "«", "PWNED2.txt"},
+    HostileCase{"FullWidthPercents", "x％OS％.cpp", "％", ""},
+    HostileCase{"AccentedLetter", "Тест café.cpp", "é", ""}),
+    [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
 } // namespace
