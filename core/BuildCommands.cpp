@@ -96,7 +96,7 @@ PreparedNames PrepareBuild(BuildContext& context, DocumentKind kind, PrepareStep
     PreparedNames names;
     names.SourceName = SourceName(state.FilePath);
     if (steps.save) {
-        SaveDocument(state.FilePath, context.editorText);
+        SaveDocument(state.FilePath, context.editorText, state.FileEncoding);
         if (context.documentSaved)
             context.documentSaved();
     }

@@ -601,6 +601,21 @@ void AppendEncodedCp1251(std::string& out, std::string_view utf8)
     }
 }
 
+void AppendEncodedCp1251(std::string& out, std::string_view utf8, std::string_view eol)
+{
+    std::size_t start = 0;
+    while (start < utf8.size()) {
+        const std::size_t found = utf8.find_first_of("\r\n", start);
+        if (found == std::string_view::npos) {
+            AppendEncodedCp1251(out, utf8.substr(start));
+            break;
+        }
+        AppendEncodedCp1251(out, utf8.substr(start, found - start));
+        out.append(eol);
+        start = found + (utf8[found] == '\r' && found + 1 < utf8.size() && utf8[found + 1] == '\n' ? 2 : 1);
+    }
+}
+
 Utf8Scan ScanUtf8(std::string_view bytes)
 {
     Utf8Scan scan;

@@ -40,6 +40,7 @@ void AppendEncodedCp866(std::string& out, std::string_view utf8, std::string_vie
 // are checked with CharactersNotHeld before they are written.
 std::string EncodeCp1251(std::string_view utf8);
 void AppendEncodedCp1251(std::string& out, std::string_view utf8);
+void AppendEncodedCp1251(std::string& out, std::string_view utf8, std::string_view eol); // breaks as eol
 
 // Whether the bytes are well-formed UTF-8, and whether they hold at least
 // one character beyond ASCII. One pass, ASCII eight bytes at a time.

@@ -3,6 +3,8 @@
 // creates one instance; the windows hold a reference to it and the core
 // routines take it by reference.
 
+#include "core/TextEncoding.h"
+
 #include <cstdint>
 #include <string>
 
@@ -25,6 +27,8 @@ struct ProgramState {
     std::string DirGCC;             // toolchain folder; empty: tools found by the system's search
     std::int64_t ToolchainMode = 0; // kToolchainDefault, …BuiltIn or …Chosen below; 0 or other: no choice
     std::string ToolBinDir;         // prefix of the tool names, recomputed before each use
+    DocumentEncoding FileEncoding;  // how the current document is written back
+    TextEncoding OpenEncoding = TextEncoding::Cp866; // the settings' choice for files that are not UTF-8, and new documents
 };
 
 // The toolchain choices of the settings window, as gcc.ini stores them

@@ -1,5 +1,6 @@
 #include "core/Recovery.h"
 
+#include "core/CodePages.h"
 #include "core/Document.h"
 #include "platform/FileSystem.h"
 
@@ -35,7 +36,10 @@ std::string WriteRecoveryFile(const std::string& folder, DocumentKind kind, cons
     std::string path = folder + "zevra-recovery" + extension;
     for (int number = 2; Platform::FileExists(path) || Platform::DirectoryExists(path); ++number)
         path = folder + "zevra-recovery-" + std::to_string(number) + extension;
-    SaveDocument(path, editorText);
+    // CP866 as every document was, unless that would lose a character: a
+    // recovery copy must hold the whole text.
+    const bool cp866Holds = CharactersNotHeld(editorText, TextEncoding::Cp866, 1).empty();
+    SaveDocument(path, editorText, {cp866Holds ? TextEncoding::Cp866 : TextEncoding::Utf8, false, false});
 
     const std::string notice = folder + kRecoveryNoticeName;
     std::string noticeText;

@@ -16,7 +16,8 @@ inline constexpr const char* kRecoveryNoticeName = "zevra-recovery.txt";
 // Writes editorText as a document of the kind to a new file in folder (which
 // ends with a delimiter): "zevra-recovery.cpp", or "zevra-recovery-2.cpp" and
 // so on when that exists, never replacing a file. Adds the file's path to
-// the folder's notice and returns it. Throws IoError.
+// the folder's notice and returns it. The text is CP866, or UTF-8 when
+// CP866 cannot hold all of it. Throws IoError.
 std::string WriteRecoveryFile(const std::string& folder, DocumentKind kind, const std::string& editorText);
 
 // The paths the folder's notice names, oldest first, and removes the notice;

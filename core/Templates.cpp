@@ -86,7 +86,7 @@ std::string SamplePath(const ProgramState& state)
 
 void WriteSample(const ProgramState& state)
 {
-    SaveDocument(state.FilePath, JoinLines(SampleLines(), "\n"));
+    SaveDocument(state.FilePath, JoinLines(SampleLines(), "\n"), state.FileEncoding);
 }
 
 } // namespace Routines

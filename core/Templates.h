@@ -28,7 +28,7 @@ std::string JoinLines(const LineList& lines, const std::string& eol);
 // ConfigDir followed by "first.cpp".
 std::string SamplePath(const ProgramState& state);
 
-// Writes the sample's lines to FilePath in CP866, each ended by CR LF.
+// Writes the sample's lines to FilePath in FileEncoding, each ended by CR LF.
 // Throws IoError.
 void WriteSample(const ProgramState& state);
 

@@ -88,7 +88,7 @@ protected:
     std::string SaveFailure(const std::string& editorText)
     {
         try {
-            Routines::SaveDocument(path, editorText);
+            Routines::SaveDocument(path, editorText, {});
         } catch (const Routines::IoError& failure) {
             return failure.what();
         }
@@ -103,11 +103,11 @@ protected:
 
 TEST_F(DocumentSaveTest, CreatesThenReplacesTheFileKeepingItsPermissions)
 {
-    Routines::SaveDocument(path, "первый\nтекст");
+    Routines::SaveDocument(path, "первый\nтекст", {});
     EXPECT_EQ(ReadFile(document), "\xAF\xA5\xE0\xA2\xEB\xA9\r\n\xE2\xA5\xAA\xE1\xE2\r\n");
 
     fs::permissions(document, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-    Routines::SaveDocument(path, "int a;");
+    Routines::SaveDocument(path, "int a;", {});
     EXPECT_EQ(ReadFile(document), "int a;\r\n");
 #ifndef _WIN32 // Windows keeps the file's security settings; it has no mode bits to compare
     EXPECT_EQ(fs::status(document).permissions() & fs::perms::all,
@@ -119,7 +119,7 @@ TEST_F(DocumentSaveTest, CreatesThenReplacesTheFileKeepingItsPermissions)
 TEST_F(DocumentSaveTest, EmptyEditorWritesAnEmptyFile)
 {
     WriteFile(document, "old\r\n");
-    Routines::SaveDocument(path, "");
+    Routines::SaveDocument(path, "", {});
     EXPECT_TRUE(fs::exists(document));
     EXPECT_EQ(ReadFile(document), "");
 }
@@ -133,15 +133,15 @@ TEST_F(DocumentSaveTest, FileOfOneEmptyLineKeepsItsLineBreak)
         WriteFile(document, old);
         const std::string text = Routines::LoadDocumentText(path, "\n");
         EXPECT_EQ(text, "");
-        Routines::SaveDocument(path, text);
+        Routines::SaveDocument(path, text, {});
         EXPECT_EQ(ReadFile(document), old);
     }
     // A text emptied in the editor empties any other file.
     WriteFile(document, "x\r\n");
-    Routines::SaveDocument(path, "");
+    Routines::SaveDocument(path, "", {});
     EXPECT_EQ(ReadFile(document), "");
     WriteFile(document, "\r\n\r\n");
-    Routines::SaveDocument(path, "");
+    Routines::SaveDocument(path, "", {});
     EXPECT_EQ(ReadFile(document), "");
 }
 
@@ -179,7 +179,7 @@ TEST_F(DocumentSaveTest, FolderGivenAsTheFileIsRefusedOnReadAndSave)
 TEST_F(DocumentSaveTest, EmptyNameIsAnErrorNotACrash)
 {
     path.clear();
-    EXPECT_THROW(Routines::SaveDocument(path, "x"), Routines::IoError);
+    EXPECT_THROW(Routines::SaveDocument(path, "x", {}), Routines::IoError);
     EXPECT_THROW(Routines::LoadDocumentText("", "\n"), Routines::IoError);
 }
 
@@ -190,7 +190,7 @@ TEST_F(DocumentSaveTest, VeryLongSingleLineAndNulBytesRoundTrip)
     bytes[1] = '\x8F'; // П
     bytes += "\r\n";
     WriteFile(document, bytes);
-    Routines::SaveDocument(path, Routines::LoadDocumentText(path, "\n"));
+    Routines::SaveDocument(path, Routines::LoadDocumentText(path, "\n"), {});
     EXPECT_TRUE(ReadFile(document) == bytes);
 }
 
@@ -241,7 +241,7 @@ TEST_F(DocumentSaveTest, FullDiskLeavesTheOldFileWholeAndNoTemporaryFile)
 {
     WriteFile(document, "old text\r\n");
     const std::string big(64 * 1024, 'a');
-    const std::string message = InChild([this, &big] { Routines::SaveDocument(path, big); }, false, 4096);
+    const std::string message = InChild([this, &big] { Routines::SaveDocument(path, big, {}); }, false, 4096);
     EXPECT_NE(message.find("Не удалось сохранить файл"), std::string::npos) << message;
     EXPECT_EQ(ReadFile(document), "old text\r\n");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"моя программа.cpp"});
@@ -253,12 +253,12 @@ TEST_F(DocumentSaveTest, ClosedFolderButWritableFileIsWrittenInPlace)
     fs::permissions(document, fs::perms::all & ~(fs::perms::owner_exec | fs::perms::group_exec | fs::perms::others_exec));
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
                                 fs::perms::others_read | fs::perms::others_exec);
-    EXPECT_EQ(InChild([this] { Routines::SaveDocument(path, "новый"); }, true), "");
+    EXPECT_EQ(InChild([this] { Routines::SaveDocument(path, "новый", {}); }, true), "");
     EXPECT_EQ(ReadFile(document), "\xAD\xAE\xA2\xEB\xA9\r\n");
     EXPECT_EQ(FolderNames(), std::vector<std::string>{"моя программа.cpp"});
 
     // In place, a full disk is found before the old content is touched.
-    const std::string message = InChild([this] { Routines::SaveDocument(path, std::string(64 * 1024, 'b')); }, true, 4096);
+    const std::string message = InChild([this] { Routines::SaveDocument(path, std::string(64 * 1024, 'b'), {}); }, true, 4096);
     EXPECT_NE(message.find("Не удалось сохранить файл"), std::string::npos) << message;
     EXPECT_EQ(ReadFile(document), "\xAD\xAE\xA2\xEB\xA9\r\n");
 }
@@ -266,7 +266,7 @@ TEST_F(DocumentSaveTest, ClosedFolderButWritableFileIsWrittenInPlace)
 TEST_F(DocumentSaveTest, ClosedFolderAndNoFileIsReported)
 {
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::others_read | fs::perms::others_exec);
-    const std::string message = InChild([this] { Routines::SaveDocument(path, "x"); }, true);
+    const std::string message = InChild([this] { Routines::SaveDocument(path, "x", {}); }, true);
     EXPECT_NE(message.find("нет доступа"), std::string::npos) << message;
     EXPECT_FALSE(fs::exists(document));
 }
@@ -292,7 +292,7 @@ TEST_F(DocumentSaveTest, NextSaveRemovesWhatAKilledSaveLeftBehind)
         const rlimit limit{4096, 4096};
         ::setrlimit(RLIMIT_FSIZE, &limit);
         try {
-            Routines::SaveDocument(path, std::string(1 << 20, 'k'));
+            Routines::SaveDocument(path, std::string(1 << 20, 'k'), {});
         } catch (...) {
         }
         ::_exit(0); // not reached: the signal ends the save
@@ -342,7 +342,7 @@ TEST_F(DocumentSaveTest, NextSaveRemovesWhatAKilledSaveLeftBehind)
     fs::create_directory(folder / ".zevra-save-Folder");
     fs::create_symlink(document, folder / ".zevra-save-Link01");
 
-    Routines::SaveDocument(path, "new");
+    Routines::SaveDocument(path, "new", {});
     ::close(release[1]);
     ASSERT_EQ(::waitpid(holder, &status, 0), holder);
     ::close(locked[0]);
@@ -361,7 +361,7 @@ TEST_F(DocumentSaveTest, SavingThroughASymbolicLinkKeepsTheLink)
     const fs::path target = folder / "настоящий.cpp";
     WriteFile(target, "old\r\n");
     fs::create_symlink(target, document);
-    Routines::SaveDocument(path, "new");
+    Routines::SaveDocument(path, "new", {});
     EXPECT_TRUE(fs::is_symlink(document));
     EXPECT_EQ(ReadFile(target), "new\r\n");
 }

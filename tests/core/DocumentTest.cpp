@@ -80,7 +80,7 @@ TEST(DocumentTest, FileWithoutFinalBreakGetsOneAndLfBecomesCrLf)
 
 TEST(DocumentTest, Cp1251ReadingDecodesTheSameLines)
 {
-    EXPECT_EQ(EditorTextFromFileBytes("\xCC\xE8\xF0\r\n\x98\r\n", "\n", Routines::CodePage::Cp1251), "Мир\n\u0098");
+    EXPECT_EQ(EditorTextFromFileBytes("\xCC\xE8\xF0\r\n\x98\r\n", "\n", Routines::TextEncoding::Cp1251), "Мир\n\u0098");
 }
 
 // The file's lines and their breaks, split the simplest way: the reference
@@ -130,10 +130,10 @@ TEST(DocumentTest, LongTextsConvertAsTheirLinesOneByOne)
         if (lines.size() > 1 && lines.back().empty())
             lines.pop_back(); // the last break ends the last line
         for (const char* eol : {"\n", "\r\n", "\r"}) {
-            for (const auto codePage : {Routines::CodePage::Cp866, Routines::CodePage::Cp1251}) {
+            for (const auto codePage : {Routines::TextEncoding::Cp866, Routines::TextEncoding::Cp1251}) {
                 std::string expected;
                 for (std::size_t i = 0; i < lines.size(); ++i) {
-                    expected += codePage == Routines::CodePage::Cp866 ? Routines::DecodeCp866(lines[i])
+                    expected += codePage == Routines::TextEncoding::Cp866 ? Routines::DecodeCp866(lines[i])
                                                                        : Routines::DecodeCp1251(lines[i]);
                     if (i + 1 < lines.size())
                         expected += eol;

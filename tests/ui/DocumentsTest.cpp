@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSignalSpy>
@@ -379,10 +380,15 @@ TEST_F(DocumentsTest, CodePageCommandsReReadTheFileFromDisk)
     EXPECT_EQ(Form1->windowTitle(), path);
     EXPECT_TRUE(errors->messages.isEmpty());
 
-    // Saved after the CP1251 re-read, the file becomes CP866.
+    // The re-read code page becomes the document's: saved after the CP1251
+    // re-read, the file stays CP1251, byte for byte.
     Run("MenuItem43");
+    EXPECT_EQ(state.FileEncoding.encoding, Routines::TextEncoding::Cp1251);
+    EXPECT_EQ(Form1->EncodingLabel->text(), QStringLiteral("CP1251"));
     Form1->SpeedButton4->click();
-    EXPECT_EQ(ReadBytes(path), kCp866Text + "?\r\n");
+    EXPECT_EQ(ReadBytes(path), kCp1251Text + "\x98\r\n");
+    Run("MenuItem42");
+    EXPECT_EQ(Form1->EncodingLabel->text(), QStringLiteral("CP866"));
 }
 
 TEST_F(DocumentsTest, CodePageCommandWithoutADocumentLeavesAnEmptyEditor)

@@ -337,7 +337,6 @@ TEST_F(WindowsPortableToolchainTest, SampleCompilesAndRunsTwiceDirectlyAndThroug
     EXPECT_TRUE(Exists(ExeDir().toStdString() + "run.bat"));
 }
 
-
 // Names whose CP866 form would turn into cmd's own characters through the
 // best-fit substitutes. Before the names were checked, cmd.exe created
 // PWNED1.txt and PWNED2.txt, and g++ received "xWindows_NT.cpp".

@@ -129,6 +129,11 @@ void TForm1::BuildEditorPanel()
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
     StatusBar1->setFixedHeight(kStatusBarHeight);
     StatusBar1->setSizeGripEnabled(false);
+    // A widget of its own, so that the status bar's text stays the build's.
+    EncodingLabel = new QLabel(StatusBar1);
+    EncodingLabel->setObjectName(QStringLiteral("EncodingLabel"));
+    EncodingLabel->setToolTip(QStringLiteral("Кодировка файла"));
+    StatusBar1->addPermanentWidget(EncodingLabel);
 
     // Between the editor and the status bar: the list of build messages,
     // hidden until a build or run does not work.
@@ -187,19 +192,23 @@ void TForm1::FormCreate()
         state_.RunBatName = constants.RunBatName;
     }
 
+    // The settings' folder comes first: its gcc.ini says how the
+    // command-line document is read.
+    state_.ExePath = Ui::ToUtf8(exePath_);
+    state_.ExeDir = Routines::ExtractFileDir(state_.ExePath) + state_.PathDelim;
+    UseConfigFolder();
+
     // The command-line document: any failure here is dropped without a
     // message, and the values already set keep their new values.
     try {
-        state_.ExePath = Ui::ToUtf8(exePath_);
         state_.FilePath = arguments_.isEmpty() ? std::string() : Ui::ToUtf8(arguments_.first());
         state_.FileExt = Routines::ExtractFileExt(state_.FilePath);
-        state_.ExeDir = Routines::ExtractFileDir(state_.ExePath) + state_.PathDelim;
         state_.FileDir = Routines::ExtractFileDir(state_.FilePath) + state_.PathDelim;
+        Routines::ReadOpenEncoding(state_); // decides how the document is read
         OpenFile();
     } catch (...) {
     }
 
-    UseConfigFolder();
     const std::string keywordPath = Routines::KeywordFilePath(state_);
     if (Platform::FileExists(keywordPath)) {
         QStringList items;
@@ -213,6 +222,7 @@ void TForm1::FormCreate()
     PlaceVersionLabel();
 
     Routines::ReadGccIni(state_);
+    ShowEncoding();
 }
 
 // gcc.ini, key_ccpp.ini and first.cpp stay beside the program while its

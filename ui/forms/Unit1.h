@@ -29,6 +29,7 @@
 // | BuildMessagesGrip| thin bar above BuildMessages   | drags the list's height                        |
 // | BuildMessages    | list under the editor          | why the last build or run did not work         |
 // | StatusBar1       | status bar, one plain text     | shows the compile line or the program name     |
+// | EncodingLabel    | label at the status bar's right| the document's encoding (CP866, CP1251, UTF-8) |
 // | MainMenu1        | main menu                      | Файл, Правка, Вставить, Запуск, Сервис, Справка|
 // | PopupMenu1       | editor's context menu          | edit, build and run commands                   |
 // | MenuItemNN       | menu actions                   | run the handler their menu table names         |
@@ -146,6 +147,13 @@ public:
     // (empty when there are none); each notice is reported once.
     QString TakeRecoveryReport(const std::vector<std::string>& folders);
 
+    // The document's encoding (Unit1Encoding.cpp). Before a save: when the
+    // encoding cannot hold every character of the editor's text, asks
+    // whether to save as UTF-8 (the document becomes UTF-8); false when the
+    // pupil cancels and nothing may be written.
+    bool AgreeToEncoding();
+    void ShowEncoding(); // EncodingLabel shows FileEncoding
+
     // Building and running (Unit1Build.cpp).
     void SpeedButton1Click();  // Compile
     void SpeedButton2Click();  // Run
@@ -217,6 +225,7 @@ public:
     Ui::PanelGrip* BuildMessagesGrip = nullptr;
     Ui::BuildMessagesList* BuildMessages = nullptr;
     QStatusBar* StatusBar1 = nullptr;
+    QLabel* EncodingLabel = nullptr;
     QMenuBar* MainMenu1 = nullptr;
     QMenu* PopupMenu1 = nullptr;
     Ui::OnFirstUse<QFileDialog> OpenDialog1;

@@ -77,6 +77,8 @@ bool TForm1::CompileDirectly()
     const DocumentKind kind = CurrentKind();
     if (kind == DocumentKind::Header || !Routines::IsBuildPlatform(state_))
         return true;
+    if (!AgreeToEncoding())
+        return false; // the pupil cancelled: nothing saved, nothing run
     try {
         Routines::BuildContext context = MakeBuildContext(*this, true);
         const Routines::BuildReport report =
@@ -136,7 +138,7 @@ void TForm1::SpeedButton8Click()
     const DocumentKind kind = CurrentKind();
     try {
         if (Routines::IsBuildPlatform(state_)) {
-            if (kind == DocumentKind::Header)
+            if (kind == DocumentKind::Header || !AgreeToEncoding())
                 return;
             Routines::BuildContext context = MakeBuildContext(*this, true);
             Routines::WriteCompileRunBat(context, kind);
@@ -156,7 +158,7 @@ void TForm1::SpeedButton11Click()
     const DocumentKind kind = CurrentKind();
     try {
         if (Routines::IsBuildPlatform(state_)) {
-            if (kind == DocumentKind::Header)
+            if (kind == DocumentKind::Header || !AgreeToEncoding())
                 return;
             Routines::BuildContext context = MakeBuildContext(*this, true);
             Routines::WriteRunBat(context, kind);

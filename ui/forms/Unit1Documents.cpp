@@ -64,13 +64,17 @@ std::string AskPath(QFileDialog* dialog)
 }
 
 // Writes the editor to path, which becomes FilePath once it is written: a
-// failed save leaves the document as it was.
-void SaveTo(TForm1& form, const std::string& path)
+// failed save leaves the document as it was. False, with nothing written,
+// when the pupil cancels the question about replaced characters.
+bool SaveTo(TForm1& form, const std::string& path)
 {
-    Routines::SaveDocument(path, Ui::WholeText(form.SynEdit1));
+    if (!form.AgreeToEncoding())
+        return false;
+    Routines::SaveDocument(path, Ui::WholeText(form.SynEdit1), form.State().FileEncoding);
     form.State().FilePath = path;
     Ui::MarkTextSaved(form.SynEdit1);
     Ui::MarkModifiedLinesSaved(form.SynEdit1);
+    return true;
 }
 
 // Empties the editor before a load; the pupil has already agreed to give the
@@ -82,14 +86,16 @@ void ClearForLoad(QsciScintilla* editor)
     Ui::MarkTextSaved(editor);
 }
 
-// Replaces the editor's text by the current file read afresh in codePage;
-// nothing else changes.
-void ReReadDocument(TForm1& form, Routines::CodePage codePage)
+// Replaces the editor's text by the current file read afresh in codePage,
+// which becomes the document's encoding; nothing else changes.
+void ReReadDocument(TForm1& form, Routines::TextEncoding codePage)
 {
     if (!form.MayDiscardDocument())
         return;
     ClearForLoad(form.SynEdit1);
     Ui::SetWholeText(form.SynEdit1, Routines::LoadDocumentText(form.State().FilePath, Ui::EditorLineBreak(form.SynEdit1), codePage));
+    form.State().FileEncoding = {codePage, false, false};
+    form.ShowEncoding();
 }
 
 } // namespace
@@ -99,7 +105,14 @@ void TForm1::OpenFile()
     if (const auto kind = Routines::KindFromExtension(state_.FileExt))
         SelectKind(*kind);
     ClearForLoad(SynEdit1);
-    Ui::SetWholeText(SynEdit1, Routines::LoadDocumentText(state_.FilePath, Ui::EditorLineBreak(SynEdit1)));
+    // A file that cannot be read leaves a new document under its name.
+    state_.FileEncoding = {state_.OpenEncoding, false, false};
+    ShowEncoding();
+    const Routines::LoadedDocument document =
+        Routines::LoadDocument(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding);
+    Ui::SetWholeText(SynEdit1, document.text);
+    state_.FileEncoding = document.encoding;
+    ShowEncoding();
     ShowDocumentPath();
     const std::string folder = Routines::ExtractFileDir(state_.FilePath);
     if (!folder.empty())
@@ -142,14 +155,11 @@ std::string TForm1::AskSaveName()
 bool TForm1::SaveCurrentDocument()
 {
     SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
-    if (!state_.FilePath.empty()) {
-        SaveTo(*this, state_.FilePath);
-        return true;
-    }
+    if (!state_.FilePath.empty())
+        return SaveTo(*this, state_.FilePath);
     const std::string path = AskSaveName();
-    if (path.empty())
+    if (path.empty() || !SaveTo(*this, path))
         return false;
-    SaveTo(*this, path);
     ShowDocumentPath();
     return true;
 }
@@ -170,12 +180,17 @@ void TForm1::SpeedButton10Click()
         Platform::ChangeCurrentDirectory(state_.ConfigDir);
     state_.FilePath = samplePath;
     state_.FileDir = state_.ConfigDir;
-    if (create)
+    if (create) {
+        state_.FileEncoding = {state_.OpenEncoding, false, false};
         Routines::WriteSample(state_); // created once; later uses load what the pupil saved
+    }
     // Read before the editor is cleared, so that a failed read loses nothing.
-    const std::string text = Routines::LoadDocumentText(state_.FilePath, Ui::EditorLineBreak(SynEdit1));
+    const Routines::LoadedDocument document =
+        Routines::LoadDocument(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding);
     SynEdit1->clear();
-    Ui::SetWholeText(SynEdit1, text);
+    Ui::SetWholeText(SynEdit1, document.text);
+    state_.FileEncoding = document.encoding;
+    ShowEncoding();
     ShowDocumentPath();
 }
 
@@ -191,6 +206,8 @@ void TForm1::SpeedButton5Click()
     }
     if (!MayDiscardDocument())
         return;
+    state_.FileEncoding = {state_.OpenEncoding, false, false};
+    ShowEncoding();
     // One edit over the whole text, so that Undo brings the old text back.
     const std::string text = Routines::JoinLines(lines, Ui::EditorLineBreak(SynEdit1));
     Ui::Send(SynEdit1, QsciScintilla::SCI_TARGETWHOLEDOCUMENT);
@@ -220,16 +237,16 @@ void TForm1::SpeedButton3Click()
     const std::string path = AskSaveName();
     if (path.empty())
         return;
-    SaveTo(*this, path);
-    ShowDocumentPath();
+    if (SaveTo(*this, path))
+        ShowDocumentPath();
 }
 
 void TForm1::Button4Click()
 {
-    ReReadDocument(*this, Routines::CodePage::Cp866);
+    ReReadDocument(*this, Routines::TextEncoding::Cp866);
 }
 
 void TForm1::Button1Click()
 {
-    ReReadDocument(*this, Routines::CodePage::Cp1251);
+    ReReadDocument(*this, Routines::TextEncoding::Cp1251);
 }
