@@ -54,7 +54,7 @@ std::vector<std::string> CompileRunBatRows(const CompileRunRows& rows, CommandSy
         "echo ------------------------------------------------------- ",
         "echo ------------------------Компиляция программы----------- ",
         kEchoBlank,
-        CompileLine(rows.toolBinDir, rows.kind, rows.sourceName, rows.baseName, syntax),
+        CompileLine(rows.toolBinDir, rows.kind, rows.sourceName, rows.baseName, syntax, rows.sourceEncoding),
         kEchoBlank,
     };
     if (rows.strip)
@@ -121,6 +121,7 @@ void WriteCompileRunBat(BuildContext& context, DocumentKind kind)
     rows.baseName = names.BaseName;
     rows.strip = context.stripChecked;
     rows.compress = context.compressChecked;
+    rows.sourceEncoding = state.FileEncoding.encoding;
     const CommandSyntax syntax = ScriptSyntax(state);
     const std::vector<std::string> BatchLines = CompileRunBatRows(rows, syntax);
     Platform::WriteWholeFile(state.CompileRunBatName, BatchFileBytes(BatchLines, syntax));

@@ -23,6 +23,7 @@ struct CompileRunRows {
     std::string baseName;
     bool strip = false;    // CheckBox1
     bool compress = false; // CheckBox2
+    TextEncoding sourceEncoding = TextEncoding::Cp866; // the document's, for the sh compile row
 };
 
 // 23, 24 or 25 rows: the strip and upx rows only when asked for.

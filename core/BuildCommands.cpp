@@ -42,7 +42,8 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
     const CommandSyntax syntax = ProcessSyntax(context.state);
     const std::string& toolBinDir = context.state.ToolBinDir;
 
-    const std::string compileLine = CompileLine(toolBinDir, kind, names.SourceName, names.BaseName, syntax);
+    const std::string compileLine = CompileLine(toolBinDir, kind, names.SourceName, names.BaseName, syntax,
+                                                context.state.FileEncoding.encoding);
     RemoveOldProgram(context.state, names);
     if (context.showStatus)
         context.showStatus(compileLine);

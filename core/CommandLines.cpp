@@ -50,13 +50,13 @@ CommandSyntax ScriptSyntax(const ProgramState& state)
 }
 
 std::string CompileLine(const std::string& toolBinDir, DocumentKind kind, const std::string& sourceName,
-                        const std::string& baseName, CommandSyntax syntax)
+                        const std::string& baseName, CommandSyntax syntax, TextEncoding sourceEncoding)
 {
     std::string line = Program(toolBinDir, CompilerName(kind), syntax);
     line += kind == DocumentKind::C ? " -w " : " ";
     line += FileArgument(sourceName, syntax) + " -o " + FileArgument(ExeName(baseName), syntax);
-    if (syntax == CommandSyntax::PosixShell)
-        line += " -finput-charset=cp866";
+    if (syntax == CommandSyntax::PosixShell && sourceEncoding != TextEncoding::Utf8)
+        line += sourceEncoding == TextEncoding::Cp1251 ? " -finput-charset=cp1251" : " -finput-charset=cp866";
     return line;
 }
 

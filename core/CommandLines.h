@@ -6,13 +6,15 @@
 // a response file or an option.
 //
 // The Linux build (CommandSyntax::PosixShell) differs in two places: the
-// compile line ends with "-finput-charset=cp866", since the sources are CP866
-// and the terminal is UTF-8, and the produced program runs as "./name",
-// because the current folder is not searched for bare names there.
+// compile line of a CP866 or CP1251 source ends with "-finput-charset=cp866"
+// or "=cp1251", so that its string literals print right on the UTF-8
+// terminal (a UTF-8 source needs nothing), and the produced program runs as
+// "./name", because the current folder is not searched for bare names there.
 
 #include "core/DocumentKind.h"
 #include "core/ProgramState.h"
 #include "core/Quoting.h"
+#include "core/TextEncoding.h"
 
 #include <string>
 
@@ -29,8 +31,10 @@ CommandSyntax ScriptSyntax(const ProgramState& state);
 
 // kind C: toolBinDir + "gcc -w " + sourceName + " -o " + baseName + ".exe";
 // kind C++: toolBinDir + "g++ " + sourceName + " -o " + baseName + ".exe".
+// sourceEncoding: the document's, for the Linux line's input character set.
 std::string CompileLine(const std::string& toolBinDir, DocumentKind kind, const std::string& sourceName,
-                        const std::string& baseName, CommandSyntax syntax);
+                        const std::string& baseName, CommandSyntax syntax,
+                        TextEncoding sourceEncoding = TextEncoding::Cp866);
 
 // toolBinDir + "strip " + baseName + ".exe".
 std::string StripLine(const std::string& toolBinDir, const std::string& baseName, CommandSyntax syntax);

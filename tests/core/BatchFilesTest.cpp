@@ -285,6 +285,27 @@ TEST_F(BatchFilesWriteTest, FailuresReachTheCallerAndWriteNothing)
     EXPECT_THROW(Routines::WriteCompileRunBat(context, DocumentKind::C), Routines::IoError);
 }
 
+TEST_F(BatchFilesWriteTest, Utf8AndCp866SourcesPrintTheSameCyrillic)
+{
+    const std::string program = "#include <iostream>\nint main() { std::cout << \"Привет, мир ╔═╗\" << std::endl; }";
+    std::string outputs[2];
+    const Routines::TextEncoding encodings[2] = {Routines::TextEncoding::Cp866, Routines::TextEncoding::Utf8};
+    for (int i = 0; i < 2; ++i) {
+        state.FileEncoding = {encodings[i], false, false};
+        Routines::BuildContext context = Context(program);
+        Routines::WriteCompileRunBat(context, DocumentKind::Cpp);
+        const std::string source = Platform::ReadWholeFile((folder / "hello.cpp").string());
+        EXPECT_EQ(source.find("Привет") != std::string::npos, i == 1) << "the source is written in its own encoding";
+        std::filesystem::remove(folder / "hello.exe");
+        const std::string output = ShellOutput("cd " + Routines::QuoteForSh(folder.string()) + " && /bin/sh ./compile_run.sh </dev/null 2>&1");
+        const auto start = output.find("Запуск программы");
+        ASSERT_NE(start, std::string::npos) << output;
+        outputs[i] = output.substr(start, output.find("Конец программы") - start);
+    }
+    EXPECT_NE(outputs[0].find("Привет, мир ╔═╗"), std::string::npos) << outputs[0];
+    EXPECT_EQ(outputs[0], outputs[1]);
+}
+
 #endif
 
 } // namespace

@@ -88,6 +88,26 @@ TEST(BuildNamesTest, LinuxLinesReadCp866AndRunFromTheCurrentFolder)
     EXPECT_EQ(Routines::BatchStartLine("compile_run.sh", sh), "/bin/sh ./compile_run.sh");
 }
 
+TEST(BuildNamesTest, LinuxInputCharsetFollowsTheDocumentsEncodingWindowsLinesNeverChange)
+{
+    using Routines::TextEncoding;
+    const struct {
+        TextEncoding encoding;
+        const char* posix;
+    } cases[] = {
+        {TextEncoding::Cp866, "g++ first.cpp -o first.exe -finput-charset=cp866"},
+        {TextEncoding::Cp1251, "g++ first.cpp -o first.exe -finput-charset=cp1251"},
+        {TextEncoding::Utf8, "g++ first.cpp -o first.exe"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Routines::CompileLine("", DocumentKind::Cpp, "first.cpp", "first", CommandSyntax::PosixShell, c.encoding),
+                  c.posix);
+        for (const CommandSyntax windows : {CommandSyntax::WindowsCommandLine, CommandSyntax::CmdBatch})
+            EXPECT_EQ(Routines::CompileLine("", DocumentKind::Cpp, "first.cpp", "first", windows, c.encoding),
+                      "g++ first.cpp -o first.exe");
+    }
+}
+
 TEST(BuildNamesTest, HostileNamesStayOneArgumentInEveryLine)
 {
     EXPECT_EQ(Routines::CompileLine("C:\\Program Files\\MinGW\\bin\\", DocumentKind::C, "my prog.c", "my prog",
