@@ -348,6 +348,39 @@ TEST_F(SettingsWindowTest, CodePageGroupIsIndependentAndKeptBetweenShowings)
     EXPECT_EQ(IniText(), kMode1);
 }
 
+TEST_F(SettingsWindowTest, EncodingChoiceTakesEffectAtOnceAndIsStoredUnderItsOwnKey)
+{
+    TestSupport::WriteBytes(IniPath(), kMode1);
+    Start();
+    EXPECT_EQ(state.OpenEncoding, Routines::TextEncoding::Cp866);
+    ShowSettings([] { QTest::mouseClick(Form2->RadioButton5, Qt::LeftButton); });
+    EXPECT_EQ(state.OpenEncoding, Routines::TextEncoding::Utf8);
+    EXPECT_EQ(IniText(), kMode1) << "a choice is in force before it is stored";
+
+    ShowSettings([] { QTest::mouseClick(Form2->Button3, Qt::LeftButton); });
+    EXPECT_EQ(IniText(), kMode1 + "OpenEncoding=UTF8\r\n");
+
+    DestroyApplicationWindows();
+    state = Routines::ProgramState();
+    Start();
+    EXPECT_EQ(state.OpenEncoding, Routines::TextEncoding::Utf8);
+    ShowSettings([] {
+        EXPECT_TRUE(Form2->RadioButton5->isChecked());
+        QTest::mouseClick(Form2->RadioButton3, Qt::LeftButton);
+        QTest::mouseClick(Form2->Button3, Qt::LeftButton);
+    });
+    EXPECT_EQ(state.OpenEncoding, Routines::TextEncoding::Cp866);
+    EXPECT_EQ(IniText(), kMode1 + "OpenEncoding=CP866\r\n") << "a stored key keeps its place";
+}
+
+TEST_F(SettingsWindowTest, UnknownOrMissingEncodingKeyMeansCp866)
+{
+    TestSupport::WriteBytes(IniPath(), "[System]\r\nDirGCC=\r\nactiv_compil=1\r\nOpenEncoding=KOI8\r\n");
+    Start();
+    EXPECT_EQ(state.OpenEncoding, Routines::TextEncoding::Cp866);
+    ShowSettings([] { EXPECT_TRUE(Form2->RadioButton3->isChecked()); });
+}
+
 TEST_F(SettingsWindowTest, UnsavedChoiceIsForgottenAtTheNextStart)
 {
     TestSupport::WriteBytes(IniPath(), "[System]\r\nDirGCC=/opt/x\r\nactiv_compil=3\r\n");

@@ -144,6 +144,9 @@ void TForm2::ConnectHandlers()
     Ui::ConnectGuarded(RadioButton6, &QRadioButton::clicked, this, [this] { RadioButton6Click(); });
     Ui::ConnectGuarded(RadioButton2, &QRadioButton::clicked, this, [this] { RadioButton2Click(); });
     Ui::ConnectGuarded(RadioButton1, &QRadioButton::toggled, this, [this] { RadioButton1Change(); });
+    Ui::ConnectGuarded(RadioButton3, &QRadioButton::clicked, this, [this] { RadioButton3Click(); });
+    Ui::ConnectGuarded(RadioButton4, &QRadioButton::clicked, this, [this] { RadioButton4Click(); });
+    Ui::ConnectGuarded(RadioButton5, &QRadioButton::clicked, this, [this] { RadioButton5Click(); });
     Ui::ConnectGuarded(Button2, &QPushButton::clicked, this, [this] { Button2Click(); });
     Ui::ConnectGuarded(Button3, &QPushButton::clicked, this, [this] { Button3Click(); });
     Ui::ConnectGuarded(Button1, &QPushButton::clicked, this, [this] { Button1Click(); });
@@ -170,16 +173,27 @@ void TForm2::MarkCurrentChoice(bool withChosenFolder)
     }
 }
 
+void TForm2::MarkOpenEncoding()
+{
+    switch (state_.OpenEncoding) {
+    case Routines::TextEncoding::Cp866: Ui::MarkRadioButton(RadioButton3); break;
+    case Routines::TextEncoding::Cp1251: Ui::MarkRadioButton(RadioButton4); break;
+    case Routines::TextEncoding::Utf8: Ui::MarkRadioButton(RadioButton5); break;
+    }
+}
+
 void TForm2::FormCreate()
 {
     MarkCurrentChoice(false);
     ShowDirGcc();
+    MarkOpenEncoding();
 }
 
 void TForm2::FormActivate()
 {
     MarkCurrentChoice(true);
     ShowDirGcc(); // discards text typed into Edit1 that was not taken over
+    MarkOpenEncoding();
 }
 
 void TForm2::RadioButton1Click()
@@ -202,6 +216,21 @@ void TForm2::RadioButton2Click()
 }
 
 void TForm2::RadioButton1Change() {}
+
+void TForm2::RadioButton3Click()
+{
+    state_.OpenEncoding = Routines::TextEncoding::Cp866;
+}
+
+void TForm2::RadioButton4Click()
+{
+    state_.OpenEncoding = Routines::TextEncoding::Cp1251;
+}
+
+void TForm2::RadioButton5Click()
+{
+    state_.OpenEncoding = Routines::TextEncoding::Utf8;
+}
 
 void TForm2::Button2Click()
 {

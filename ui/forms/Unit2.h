@@ -1,7 +1,9 @@
 #pragma once
-// TForm2, the settings window "Настройки": where the MinGW toolchain lives.
-// Its buttons change DirGCC and ToolchainMode at once, so the next build uses
-// the choice whether or not it is saved; "Сохранить" also writes gcc.ini.
+// TForm2, the settings window "Настройки": where the MinGW toolchain lives,
+// and the encoding of files that are not UTF-8 and of new documents.
+// Its buttons change DirGCC, ToolchainMode and OpenEncoding at once, so the
+// next build or file uses the choice whether or not it is saved;
+// "Сохранить" also writes gcc.ini.
 //
 // | name                   | what it is                                  | what it does                                        |
 // |------------------------|---------------------------------------------|-----------------------------------------------------|
@@ -13,9 +15,9 @@
 // | Button2                | push button "..."                           | directory chooser, then ToolchainMode 3             |
 // | Label3                 | label "Открывать файл в кодировке:"         | heads the code-page group                           |
 // | Panel1                 | bevelled panel                              | holds the code-page group OpenEncoding              |
-// | RadioButton3           | radio button "CP866" on Panel1, marked      | OpenEncoding; nothing reads it                      |
-// | RadioButton4           | radio button "CP1251" on Panel1             | OpenEncoding; nothing reads it                      |
-// | RadioButton5           | radio button "UTF8" on Panel1               | OpenEncoding; nothing reads it                      |
+// | RadioButton3           | radio button "CP866" on Panel1, marked      | OpenEncoding: files that are not UTF-8, new ones    |
+// | RadioButton4           | radio button "CP1251" on Panel1             | OpenEncoding: files that are not UTF-8, new ones    |
+// | RadioButton5           | radio button "UTF8" on Panel1               | OpenEncoding: files that are not UTF-8, new ones    |
 // | Button3                | push button "Сохранить"                     | takes Edit1, writes gcc.ini, closes                 |
 // | Button1                | push button "Закрыть"                       | closes; the choice stays in force for this run      |
 // | SelectDirectoryDialog1 | system's directory chooser, on first use    | picks the toolchain folder for Button2              |
@@ -45,6 +47,9 @@ public:
     void RadioButton6Click();
     void RadioButton2Click();
     void RadioButton1Change();
+    void RadioButton3Click(); // OpenEncoding CP866
+    void RadioButton4Click(); // OpenEncoding CP1251
+    void RadioButton5Click(); // OpenEncoding UTF8
     void Button2Click();
     void Button3Click();
     void Button1Click();
@@ -72,6 +77,7 @@ private:
     void ConnectHandlers();
     void ShowDirGcc();          // Edit1 shows DirGCC
     void MarkCurrentChoice(bool withChosenFolder);
+    void MarkOpenEncoding(); // the code-page group shows OpenEncoding
 
     Routines::ProgramState& state_;
 };
