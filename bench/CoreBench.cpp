@@ -1,5 +1,5 @@
 // How fast the core converts what the pupil opens and saves, beside iconv in
-// the same process, on generated C++ sources (bench/generate-source.py) of
+// the same process, and the UTF-8 load rule beside the CP866 decoder, on generated C++ sources (bench/generate-source.py) of
 // 1, 10 and 50 MB with about a third of Cyrillic bytes.
 //   see the README: build-bench/bench/zevra_core_bench
 
@@ -105,6 +105,10 @@ void IconvDecodeCp1251(benchmark::State& state)
 {
     RunIconv(state, Source(state.range(0), "cp1251"), "UTF-8", "CP1251");
 }
+void EncodeCp1251(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Routines::EncodeCp1251(s); });
+}
 void IconvEncodeCp1251(benchmark::State& state)
 {
     RunIconv(state, Source(state.range(0), "utf-8"), "CP1251", "UTF-8");
@@ -121,6 +125,37 @@ void SaveDocument(benchmark::State& state)
     Run(state, text, [](const std::string& s) { return Routines::FileBytesFromEditorText(s); });
 }
 
+// The load rule beside the decoder: on a UTF-8 file it reads every byte, on
+// a CP866 file it stops at the first byte that cannot be UTF-8; the worst
+// case is ASCII with one CP866 byte at the very end.
+void DetectUtf8(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "utf-8"),
+        [](const std::string& s) { return Routines::DetectEncoding(s, Routines::TextEncoding::Cp866); });
+}
+void DetectCp866(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "cp866"),
+        [](const std::string& s) { return Routines::DetectEncoding(s, Routines::TextEncoding::Cp866); });
+}
+void DetectAsciiThenCp866Byte(benchmark::State& state)
+{
+    std::string text(static_cast<std::size_t>(state.range(0)) << 20, 'x');
+    text.back() = '\x8F';
+    Run(state, text, [](const std::string& s) { return Routines::DetectEncoding(s, Routines::TextEncoding::Cp866); });
+}
+void OpenUtf8Document(benchmark::State& state)
+{
+    Run(state, Source(state.range(0), "utf-8"),
+        [](const std::string& s) { return Routines::DocumentFromFileBytes(s, "\n", Routines::TextEncoding::Cp866); });
+}
+// The check before a CP866 save: which characters CP866 cannot hold.
+void CheckBeforeSave(benchmark::State& state)
+{
+    const std::string text = Routines::EditorTextFromFileBytes(Source(state.range(0), "cp866"), "\n");
+    Run(state, text, [](const std::string& s) { return Routines::CharactersNotHeld(s, Routines::TextEncoding::Cp866, 6); });
+}
+
 void EscapeHtml(benchmark::State& state)
 {
     Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Routines::EscapeHtml(s); });
@@ -133,9 +168,15 @@ BENCHMARK(EncodeCp866) ZEVRA_SIZES;
 BENCHMARK(IconvEncodeCp866) ZEVRA_SIZES;
 BENCHMARK(DecodeCp1251) ZEVRA_SIZES;
 BENCHMARK(IconvDecodeCp1251) ZEVRA_SIZES;
+BENCHMARK(EncodeCp1251) ZEVRA_SIZES;
 BENCHMARK(IconvEncodeCp1251) ZEVRA_SIZES;
 BENCHMARK(OpenDocument) ZEVRA_SIZES;
 BENCHMARK(SaveDocument) ZEVRA_SIZES;
+BENCHMARK(DetectUtf8) ZEVRA_SIZES;
+BENCHMARK(DetectCp866) ZEVRA_SIZES;
+BENCHMARK(DetectAsciiThenCp866Byte) ZEVRA_SIZES;
+BENCHMARK(OpenUtf8Document) ZEVRA_SIZES;
+BENCHMARK(CheckBeforeSave) ZEVRA_SIZES;
 BENCHMARK(EscapeHtml)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

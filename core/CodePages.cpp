@@ -659,6 +659,15 @@ std::vector<UnheldCharacter> CharactersNotHeld(std::string_view utf8, TextEncodi
             ++pos;
             continue;
         }
+        if ((lead == 0xD0 || lead == 0xD1) && pos + 1 < size) {
+            // The Russian letters А..я, which both code pages hold.
+            const auto next = static_cast<unsigned char>(utf8[pos + 1]);
+            const char32_t c = ((lead & 0x1F) << 6) | (next & 0x3F);
+            if ((next & 0xC0) == 0x80 && c >= 0x0410 && c <= 0x044F) {
+                pos += 2;
+                continue;
+            }
+        }
         const std::size_t start = pos;
         const char32_t c = NextCharacter(utf8, pos);
         if (c != kInvalid && table.Byte(c) != 0)
