@@ -133,6 +133,7 @@ void TForm1::BuildEditorPanel()
     EncodingLabel = new QLabel(StatusBar1);
     EncodingLabel->setObjectName(QStringLiteral("EncodingLabel"));
     EncodingLabel->setToolTip(QStringLiteral("Кодировка файла"));
+    EncodingLabel->setContentsMargins(8, 0, 8, 0);
     StatusBar1->addPermanentWidget(EncodingLabel);
 
     // Between the editor and the status bar: the list of build messages,
