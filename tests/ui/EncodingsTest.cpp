@@ -113,6 +113,19 @@ TEST_F(EncodingsTest, Utf8SourceFromLinuxOpensReadableAndSavesUnchanged)
     EXPECT_EQ(ReadBytes(path), bytes + "// café €\n");
 }
 
+TEST_F(EncodingsTest, FaultyBytesOfAUtf8DocumentSurviveASave)
+{
+    StartWith();
+    const std::string bytes("\xEF\xBB\xBF// \xFF\xC3( \xED\xA0\x80 \0 Ж\r\n", 20);
+    const QString path = TempPath(QStringLiteral("broken.cpp"));
+    WriteBytes(path, bytes);
+    OpenPath(path);
+    EXPECT_EQ(Label(), QStringLiteral("UTF-8 с BOM"));
+    EXPECT_EQ(Answering("", [this] { Form1->SpeedButton4->click(); }), QString());
+    EXPECT_EQ(ReadBytes(path), bytes);
+    EXPECT_TRUE(errors->messages.isEmpty()) << errors->messages.join('\n').toStdString();
+}
+
 TEST_F(EncodingsTest, LabelFollowsEveryDocument)
 {
     StartWith();
