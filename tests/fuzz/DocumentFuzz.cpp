@@ -37,11 +37,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
     const std::string eol = (data[0] & 1) ? "\r\n" : "\n";
-    const auto codePage = (data[0] & 2) ? Routines::CodePage::Cp1251 : Routines::CodePage::Cp866;
+    const auto codePage = (data[0] & 2) ? Routines::TextEncoding::Cp1251 : Routines::TextEncoding::Cp866;
 
     const std::string text = Routines::EditorTextFromFileBytes(bytes, eol, codePage);
     FUZZ_CHECK(FuzzSupport::IsWellFormedUtf8(text));
-    if (codePage == Routines::CodePage::Cp866) {
+    if (codePage == Routines::TextEncoding::Cp866) {
         const std::string saved = Routines::FileBytesFromEditorText(text);
         // A file of one empty line loads as the empty text, as an empty file
         // does; the save keeps such a file's line break (see SaveDocument).
@@ -49,6 +49,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(saved == Canonical(bytes));
         FUZZ_CHECK(Routines::EditorTextFromFileBytes(saved, eol) == text);
     }
+
+    // Whatever encoding the load rule picks, a save in it reads back as the
+    // same text in the same encoding.
+    const Routines::LoadedDocument loaded = Routines::DocumentFromFileBytes(bytes, eol, codePage);
+    const std::string resaved = Routines::FileBytesFromEditorText(loaded.text, loaded.encoding);
+    const Routines::LoadedDocument again = Routines::DocumentFromFileBytes(resaved, eol, codePage);
+    FUZZ_CHECK(again.text == loaded.text);
+    FUZZ_CHECK(again.encoding.encoding == loaded.encoding.encoding);
+    FUZZ_CHECK(again.encoding.byteOrderMark == loaded.encoding.byteOrderMark);
+    // An empty text saves without a break, so there is no LF left to tell.
+    FUZZ_CHECK(loaded.text.empty() || again.encoding.lfBreaks == loaded.encoding.lfBreaks);
 
     // The input as an editor text in CP866's characters, with the editor's breaks.
     const std::string editor = Routines::DecodeCp866(bytes);
