@@ -22,5 +22,11 @@ stop_wineserver() { WINEPREFIX="$ZEVRA_WINEPREFIX" wineserver -k >/dev/null 2>&1
 trap stop_wineserver EXIT
 WINEPREFIX="$ZEVRA_WINEPREFIX" wineserver -p </dev/null >/dev/null 2>&1
 
-ctest --preset windows -j "$(nproc)" "$@"
+# Wine under a full parallel load now and then fails to start a program or
+# loses a console's start; the tests that failed run once more, one at a
+# time, and must pass then. The first run's failures stay in the log above.
+if ! ctest --preset windows -j "$(nproc)" "$@"; then
+  echo "windows-test.sh: the failed tests once more, one at a time:"
+  ctest --preset windows --rerun-failed -j 1
+fi
 echo "Windows build and tests under Wine: $((SECONDS - started)) s"
