@@ -43,84 +43,11 @@ std::string CssFontFamily(const std::string& name)
     return "'" + kept + "', monospace";
 }
 
-// The class of each style that occurs, numbered in the order the looks first
-// occur; styles that look like the page's plain text get none.
-class StyleClasses {
-public:
-    StyleClasses(const HtmlStyleLooks& looks, const HtmlLook& plain)
-        : styleLooks_(looks)
-        , plain_(plain)
-    {
-    }
-
-    // Index into Looks() of the style's class, or -1 for plain text.
-    int ClassOf(unsigned char style)
-    {
-        std::optional<int>& known = byStyle_[style];
-        if (!known)
-            known = Classify(style);
-        return *known;
-    }
-
-    const std::vector<HtmlLook>& Looks() const { return looks_; }
-
-private:
-    int Classify(unsigned char style)
-    {
-        const HtmlLook& look = styleLooks_[style];
-        if (look == plain_)
-            return -1;
-        for (std::size_t i = 0; i < looks_.size(); ++i)
-            if (looks_[i] == look)
-                return static_cast<int>(i);
-        looks_.push_back(look);
-        return static_cast<int>(looks_.size() - 1);
-    }
-
-    const HtmlStyleLooks& styleLooks_;
-    HtmlLook plain_;
-    std::array<std::optional<int>, 256> byStyle_{};
-    std::vector<HtmlLook> looks_;
-};
-
 std::string ClassName(int index)
 {
     std::string name = "z"; // not "z" + a temporary: GCC 12 warns falsely on that (-Wrestrict)
     name += std::to_string(index + 1);
     return name;
-}
-
-// The page's text: the styled bytes as escaped text in spans, one span per
-// run of one look.
-std::string StyledBody(std::string_view styled, StyleClasses& classes)
-{
-    std::string body;
-    body.reserve(styled.size()); // about the text's size plus the markup
-    const std::size_t length = styled.size() / 2;
-    std::string text(length, '\0');
-    for (std::size_t i = 0; i < length; ++i)
-        text[i] = styled[2 * i];
-
-    int open = -1;
-    std::size_t i = 0;
-    while (i < length) {
-        // Blanks and line breaks look alike in every style: they stay in the
-        // run around them, which keeps the page small.
-        const char c = text[i];
-        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-        const int wanted = blank ? open : classes.ClassOf(static_cast<unsigned char>(styled[2 * i + 1]));
-        if (wanted != open) {
-            if (open >= 0)
-                body += "</span>";
-            if (wanted >= 0)
-                body += "<span class=\"" + ClassName(wanted) + "\">";
-            open = wanted;
-        }
-        i = AppendHtmlCharacter(body, text, i, kEol, true);
-    }
-    if (open >= 0)
-        body += "</span>";
-    return body;
 }
 
 std::string StyleSheet(const HtmlPageSettings& settings, const std::vector<HtmlLook>& looks, bool framesStandIns)
@@ -153,26 +80,110 @@ std::string StyleSheet(const HtmlPageSettings& settings, const std::vector<HtmlL
 
 std::string HtmlPage(const HtmlPageSettings& settings, std::string_view styled, const HtmlStyleLooks& looks)
 {
-    StyleClasses classes(looks, HtmlLook{settings.fontColour, false, false});
-    const std::string body = StyledBody(styled, classes);
+    HtmlPageBuilder builder(settings, looks, styled.size() / 2);
+    builder.Add(styled);
+    return builder.Finish();
+}
 
-    std::string page;
-    page.reserve(body.size() + 2048);
-    page += std::string("<!DOCTYPE html>") + kEol;
-    page += std::string("<html>") + kEol;
-    page += std::string("<head>") + kEol;
-    page += std::string("<meta charset=\"UTF-8\">") + kEol;
-    page += std::string("<meta name=\"generator\" content=\"Zevra\">") + kEol;
-    page += "<title>" + EscapeHtml(settings.title) + "</title>" + kEol;
-    page += std::string("<style type=\"text/css\">") + kEol;
-    const bool framesStandIns = body.find(std::string("<span class=\"") + kHtmlStandInClass + "\">") != std::string::npos;
-    page += StyleSheet(settings, classes.Looks(), framesStandIns);
-    page += std::string("</style>") + kEol;
-    page += std::string("</head>") + kEol;
-    page += std::string("<body>") + kEol;
-    page += "<pre><font face=\"" + EscapeHtml(settings.fontName) + "\" size=\"" + std::to_string(settings.htmlFontSize) +
-            "\" color=\"" + ColourName(settings.fontColour) + "\">";
-    page += body;
+HtmlPageBuilder::HtmlPageBuilder(const HtmlPageSettings& settings, const HtmlStyleLooks& looks, std::size_t textLength)
+    : settings_(settings)
+    , styleLooks_(looks)
+    , plain_{settings.fontColour, false, false}
+    , textLength_(textLength)
+{
+}
+
+// Styles that look like the page's plain text get no class; the others one
+// per look, numbered in the order the looks first occur.
+int HtmlPageBuilder::ClassOf(unsigned char style)
+{
+    std::optional<int>& known = byStyle_[style];
+    if (known)
+        return *known;
+    const HtmlLook& look = styleLooks_[style];
+    known = -1;
+    if (look == plain_)
+        return -1;
+    for (std::size_t i = 0; i < looks_.size(); ++i)
+        if (looks_[i] == look)
+            return *(known = static_cast<int>(i));
+    looks_.push_back(look);
+    return *(known = static_cast<int>(looks_.size() - 1));
+}
+
+void HtmlPageBuilder::Add(std::string_view styled)
+{
+    const std::size_t length = styled.size() / 2;
+    const std::size_t kept = text_.size();
+    text_.resize(kept + length);
+    styles_.resize(kept + length);
+    for (std::size_t i = 0; i < length; ++i) {
+        text_[kept + i] = styled[2 * i];
+        styles_[kept + i] = styled[2 * i + 1];
+    }
+    Escape(false);
+}
+
+// The escaped text in spans, one span per run of one look. Until the last
+// piece, a character that may go on in the next piece (a UTF-8 sequence or a
+// CR before LF: at most four bytes) waits for it.
+void HtmlPageBuilder::Escape(bool last)
+{
+    const std::size_t length = text_.size();
+    std::size_t i = 0;
+    while (last ? i < length : i + 4 <= length) {
+        // Blanks and line breaks look alike in every style: they stay in the
+        // run around them, which keeps the page small.
+        const char c = text_[i];
+        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        const int wanted = blank ? open_ : ClassOf(static_cast<unsigned char>(styles_[i]));
+        if (wanted != open_) {
+            if (open_ >= 0)
+                body_ += "</span>";
+            if (wanted >= 0)
+                body_ += "<span class=\"" + ClassName(wanted) + "\">";
+            open_ = wanted;
+        }
+        i = AppendHtmlCharacter(body_, text_, i, kEol, true);
+    }
+    text_.erase(0, i);
+    styles_.erase(0, i);
+    // Reserve the whole page once, projected from what the first piece gave;
+    // pages of memory that end up unused are never touched.
+    const bool first = escaped_ == 0;
+    escaped_ += i;
+    if (first && !last && escaped_ > 0 && textLength_ > 2 * escaped_) {
+        const double perByte = static_cast<double>(body_.size()) / static_cast<double>(escaped_);
+        body_.reserve(static_cast<std::size_t>(perByte * 1.25 * static_cast<double>(textLength_)) + 65536);
+    }
+}
+
+std::string HtmlPageBuilder::Finish()
+{
+    Escape(true);
+    if (open_ >= 0)
+        body_ += "</span>";
+    open_ = -1;
+
+    std::string head;
+    head += std::string("<!DOCTYPE html>") + kEol;
+    head += std::string("<html>") + kEol;
+    head += std::string("<head>") + kEol;
+    head += std::string("<meta charset=\"UTF-8\">") + kEol;
+    head += std::string("<meta name=\"generator\" content=\"Zevra\">") + kEol;
+    head += "<title>" + EscapeHtml(settings_.title) + "</title>" + kEol;
+    head += std::string("<style type=\"text/css\">") + kEol;
+    const bool framesStandIns = body_.find(std::string("<span class=\"") + kHtmlStandInClass + "\">") != std::string::npos;
+    head += StyleSheet(settings_, looks_, framesStandIns);
+    head += std::string("</style>") + kEol;
+    head += std::string("</head>") + kEol;
+    head += std::string("<body>") + kEol;
+    head += "<pre><font face=\"" + EscapeHtml(settings_.fontName) + "\" size=\"" + std::to_string(settings_.htmlFontSize) +
+            "\" color=\"" + ColourName(settings_.fontColour) + "\">";
+
+    // The page grows in place around the body: no second copy of it.
+    std::string page = std::move(body_);
+    page.insert(0, head);
     page += std::string("</font></pre>") + kEol;
     page += std::string("</body>") + kEol;
     page += std::string("</html>") + kEol;

@@ -6,8 +6,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Routines {
 
@@ -36,6 +38,37 @@ struct HtmlPageSettings {
 // class; background colours are never written. Invisible controls show as
 // framed abbreviations (core/HtmlText.h). Linear in the text.
 std::string HtmlPage(const HtmlPageSettings& settings, std::string_view styled, const HtmlStyleLooks& looks);
+
+// The same page built from the styled text given piece by piece, so that the
+// text never needs to be copied whole: the pieces may split characters, line
+// breaks and runs anywhere between a byte and its style.
+class HtmlPageBuilder {
+public:
+    // textLength, the whole text's length in bytes when known, lets the page
+    // be reserved once instead of growing.
+    HtmlPageBuilder(const HtmlPageSettings& settings, const HtmlStyleLooks& looks, std::size_t textLength = 0);
+
+    // Adds the next piece of styled text (byte, style, byte, style...).
+    void Add(std::string_view styled);
+    // The whole page; the builder is spent.
+    std::string Finish();
+
+private:
+    void Escape(bool last);
+    int ClassOf(unsigned char style);
+
+    HtmlPageSettings settings_;
+    const HtmlStyleLooks& styleLooks_;
+    HtmlLook plain_;
+    std::array<std::optional<int>, 256> byStyle_{};
+    std::vector<HtmlLook> looks_; // the looks with a class, in order of first use
+    std::size_t textLength_;
+    std::size_t escaped_ = 0; // text bytes already in body_
+    std::string text_;        // bytes not yet escaped: at most a character's tail
+    std::string styles_;      // their styles
+    std::string body_;
+    int open_ = -1; // class of the open span, -1 for none
+};
 
 // Writes the page to path, creating the file or replacing its content
 // through the safe save of the file system layer: a failed write leaves an

@@ -113,6 +113,45 @@ TEST(HtmlPageTest, SettingsReachTheStyleSheetAndTheFontElementEscaped)
     EXPECT_EQ(Routines::HtmlPage(settings, Styled("x", "a"), looks).find("<span"), std::string::npos);
 }
 
+// The page built from pieces, each of pieceLength styled characters.
+std::string PageInPieces(const std::string& styled, std::size_t pieceLength)
+{
+    const Routines::HtmlStyleLooks looks = SomeLooks();
+    Routines::HtmlPageBuilder builder(Routines::HtmlPageSettings{}, looks, styled.size() / 2);
+    for (std::size_t at = 0; at < styled.size(); at += 2 * pieceLength)
+        builder.Add(std::string_view(styled).substr(at, 2 * pieceLength));
+    return builder.Finish();
+}
+
+TEST(HtmlPageTest, PageBuiltInPiecesIsThePageBuiltWhole)
+{
+    // Two-, three- and four-byte characters, CR LF, a lone CR, a C1 and a
+    // direction control (framed), a stray continuation byte, and runs that
+    // change inside and right after multi-byte characters.
+    const std::string text = "int \xD0\xB6\xD0\xB8 = 1;\r\n\xE2\x82\xAC<\"\xF0\x9F\x98\x80\">\r"
+                             "x\xC2\x85y\xE2\x80\xAE\x80\t& \xD1\x8F\r\n\r\n";
+    const std::string styles = "bbbaccddaaaaaaeedddcccaabbbbbccaeeeaabbccaaa";
+    ASSERT_EQ(text.size(), styles.size());
+    std::string styled;
+    for (int copy = 0; copy < 3; ++copy)
+        styled += Styled(text, styles);
+    const std::string whole = Routines::HtmlPage(Routines::HtmlPageSettings{}, styled, SomeLooks());
+    ASSERT_NE(whole.find("<span class=\"zctl\">"), std::string::npos);
+    ASSERT_NE(whole.find("\xF0\x9F\x98\x80"), std::string::npos);
+
+    for (std::size_t pieceLength = 1; pieceLength <= styled.size() / 2; ++pieceLength)
+        EXPECT_EQ(PageInPieces(styled, pieceLength), whole) << "pieces of " << pieceLength;
+
+    // One border at every place, and a builder given no length.
+    for (std::size_t border = 0; border <= styled.size() / 2; ++border) {
+        const Routines::HtmlStyleLooks looks = SomeLooks();
+        Routines::HtmlPageBuilder builder(Routines::HtmlPageSettings{}, looks);
+        builder.Add(std::string_view(styled).substr(0, 2 * border));
+        builder.Add(std::string_view(styled).substr(2 * border));
+        EXPECT_EQ(builder.Finish(), whole) << "border at " << border;
+    }
+}
+
 TEST(HtmlPageTest, TabsKeepTheEditorsWidthAndInvisibleControlsShowFramed)
 {
     Routines::HtmlPageSettings settings = Settings();

@@ -4,6 +4,7 @@
 
 #include "support/UiTestSupport.h"
 
+#include "ui/editor/EditorFolding.h"
 #include "ui/editor/EditorText.h"
 #include "ui/editor/HtmlExporter.h"
 #include "ui/forms/Unit1Export.h"
@@ -261,6 +262,27 @@ TEST_F(HtmlExportTest, AMegabyteLineExportsWhole)
         line[i] = '<';
     const std::string page = ExportedPage("int a; // " + line);
     EXPECT_TRUE(ShownText(page) == "int a; // " + line); // no dump of a megabyte on failure
+}
+
+TEST_F(HtmlExportTest, FoldingCoversTheWholeTextAfterTheExport)
+{
+    std::string text;
+    for (int i = 0; i < 3000; ++i)
+        text += "void f" + std::to_string(i) + "() {\n    int a;\n}\n";
+    ExportedPage(text);
+    const int lastHeader = 3 * 2999;
+
+    // The end of the text, shown after the export, folds by a click.
+    editor->SendScintilla(QsciScintilla::SCI_DOCUMENTEND);
+    editor->viewport()->grab();
+    Ui::CollapseBlock(editor, lastHeader);
+    EXPECT_TRUE(Ui::IsBlockCollapsed(editor, lastHeader));
+    Ui::ExpandBlock(editor, lastHeader);
+
+    // The commands on the whole text fold every block.
+    Ui::FoldToLevel(editor, 1);
+    for (const int header : {0, 3 * 1500, lastHeader})
+        EXPECT_TRUE(Ui::IsBlockCollapsed(editor, header)) << header;
 }
 
 TEST_F(HtmlExportTest, DialogOpensInFileDirEveryTimeWithTheProposedNameAndFilter)

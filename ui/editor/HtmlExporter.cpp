@@ -8,6 +8,10 @@
 
 #include <QDir>
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
 namespace Ui {
 namespace {
 
@@ -32,6 +36,30 @@ Routines::HtmlStyleLooks StyleLooks(const QsciLexer* highlighter, const QColor& 
     return looks;
 }
 
+// Styles the rest of the text for the page. The fold levels are no part of
+// the page but cost as much as the styling: the lexer styles without them,
+// and the editor then counts the text from where it had styled before as not
+// yet styled, so that it styles and folds it again as it shows it.
+void StyleWholeText(QsciScintilla* editor)
+{
+    const long styledUpTo = editor->SendScintilla(QsciScintilla::SCI_GETENDSTYLED);
+    const long length = editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    if (styledUpTo >= length)
+        return;
+    static const char kFold[] = "fold";
+    // The default 0 goes as a null pointer: the overload that carries the
+    // name's pointer whole on every system.
+    const long folding = editor->SendScintilla(QsciScintilla::SCI_GETPROPERTYINT, reinterpret_cast<std::uintptr_t>(kFold),
+                                               static_cast<const char*>(nullptr));
+    if (folding != 0)
+        editor->SendScintilla(QsciScintilla::SCI_SETPROPERTY, kFold, "0");
+    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, static_cast<unsigned long>(styledUpTo), -1L);
+    if (folding != 0) {
+        editor->SendScintilla(QsciScintilla::SCI_SETPROPERTY, kFold, std::to_string(folding).c_str());
+        editor->SendScintilla(QsciScintilla::SCI_STARTSTYLING, static_cast<unsigned long>(styledUpTo), 0L);
+    }
+}
+
 } // namespace
 
 HtmlExporter::HtmlExporter(QObject* parent)
@@ -41,13 +69,8 @@ HtmlExporter::HtmlExporter(QObject* parent)
 
 void HtmlExporter::ExportAll(QsciScintilla* editor)
 {
-    // The editor styles lazily, only what has been shown: style the rest.
-    const long styledUpTo = editor->SendScintilla(QsciScintilla::SCI_GETENDSTYLED);
-    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, static_cast<unsigned long>(styledUpTo), -1L);
-    const long length = editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-    std::string styled(2 * static_cast<std::size_t>(length) + 2, '\0');
-    editor->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, 0L, length, styled.data());
-    styled.resize(2 * static_cast<std::size_t>(length));
+    std::string().swap(buffer_); // the earlier page is not kept beside the new one
+    StyleWholeText(editor);
 
     Routines::HtmlPageSettings settings;
     settings.title = ToUtf8(Title);
@@ -56,7 +79,20 @@ void HtmlExporter::ExportAll(QsciScintilla* editor)
     settings.fontPixels = FontPixels;
     settings.htmlFontSize = HtmlFontSize;
     settings.tabWidth = editor->tabWidth();
-    buffer_ = Routines::HtmlPage(settings, styled, StyleLooks(Highlighter, FontColor));
+    const Routines::HtmlStyleLooks looks = StyleLooks(Highlighter, FontColor);
+    const long length = editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    Routines::HtmlPageBuilder builder(settings, looks, static_cast<std::size_t>(length));
+
+    // The styled text in pieces: never a whole copy of it beside the page.
+    constexpr long kPiece = 1L << 19;
+    std::string styled;
+    for (long at = 0; at < length; at += kPiece) {
+        const long end = std::min(length, at + kPiece);
+        styled.resize(2 * static_cast<std::size_t>(end - at) + 2);
+        editor->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, at, end, styled.data());
+        builder.Add(std::string_view(styled.data(), 2 * static_cast<std::size_t>(end - at)));
+    }
+    buffer_ = builder.Finish();
 }
 
 void HtmlExporter::SaveToFile(const QString& path) const
