@@ -72,6 +72,10 @@ class TForm4;
 class TForm5;
 class TForm6;
 
+namespace Routines {
+struct BuildContext;
+}
+
 namespace Ui {
 class BuildMessagesList;
 class ConsoleProcessComponent;
@@ -258,6 +262,9 @@ private:
     bool CompileDirectly();
     // Shows a failure of a build or run command in BuildMessages.
     void ShowBuildFailure(const std::exception& failure, bool keepRows = false);
+    // The two batch commands: write the script with writeScript (on a system
+    // that builds), then start scriptName.
+    void RunBatchCommand(void (*writeScript)(Routines::BuildContext&, Routines::DocumentKind), const std::string& scriptName);
 
     Routines::ProgramState& state_;
     QString exePath_;

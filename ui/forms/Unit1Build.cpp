@@ -133,25 +133,15 @@ void TForm1::SpeedButton7Click()
 // into BuildMessages.
 void TForm1::SpeedButton8Click()
 {
-    if (!NamedForBuild(*this))
-        return;
-    const DocumentKind kind = CurrentKind();
-    try {
-        if (Routines::IsBuildPlatform(state_)) {
-            if (kind == DocumentKind::Header || !AgreeToEncoding())
-                return;
-            Routines::BuildContext context = MakeBuildContext(*this, true);
-            Routines::WriteCompileRunBat(context, kind);
-        }
-        Routines::StartBatchFile(*ProcessUTF8_1, state_, state_.CompileRunBatName);
-    } catch (const Routines::BuildProblem& problem) {
-        ShowBuildFailure(problem);
-        return;
-    }
-    BuildMessages->Dismiss();
+    RunBatchCommand(Routines::WriteCompileRunBat, state_.CompileRunBatName);
 }
 
 void TForm1::SpeedButton11Click()
+{
+    RunBatchCommand(Routines::WriteRunBat, state_.RunBatName);
+}
+
+void TForm1::RunBatchCommand(void (*writeScript)(Routines::BuildContext&, DocumentKind), const std::string& scriptName)
 {
     if (!NamedForBuild(*this))
         return;
@@ -161,9 +151,9 @@ void TForm1::SpeedButton11Click()
             if (kind == DocumentKind::Header || !AgreeToEncoding())
                 return;
             Routines::BuildContext context = MakeBuildContext(*this, true);
-            Routines::WriteRunBat(context, kind);
+            writeScript(context, kind);
         }
-        Routines::StartBatchFile(*ProcessUTF8_1, state_, state_.RunBatName);
+        Routines::StartBatchFile(*ProcessUTF8_1, state_, scriptName);
     } catch (const Routines::BuildProblem& problem) {
         ShowBuildFailure(problem);
         return;
