@@ -10,6 +10,12 @@ namespace Routines {
 namespace {
 
 constexpr const char* kEol = "\r\n";
+constexpr std::string_view kTail = "</font></pre>\r\n</body>\r\n</html>\r\n";
+
+std::string StandInSpan()
+{
+    return std::string("<span class=\"") + kHtmlStandInClass + "\">";
+}
 
 std::string ColourName(std::uint32_t colour)
 {
@@ -152,19 +158,37 @@ void HtmlPageBuilder::Escape(bool last)
     // pages of memory that end up unused are never touched.
     const bool first = escaped_ == 0;
     escaped_ += i;
-    if (first && !last && escaped_ > 0 && textLength_ > 2 * escaped_) {
+    if (sink_ == nullptr && first && !last && escaped_ > 0 && textLength_ > 2 * escaped_) {
         const double perByte = static_cast<double>(body_.size()) / static_cast<double>(escaped_);
         body_.reserve(static_cast<std::size_t>(perByte * 1.25 * static_cast<double>(textLength_)) + 65536);
     }
+    Flush();
 }
 
-std::string HtmlPageBuilder::Finish()
+// The rest of the text and the end of its last span.
+void HtmlPageBuilder::Drain()
 {
     Escape(true);
     if (open_ >= 0)
         body_ += "</span>";
     open_ = -1;
+    Flush();
+}
 
+// With a sink, what the body has grown by goes there: whole spans and
+// characters, so that a framed stand-in is always seen whole.
+void HtmlPageBuilder::Flush()
+{
+    if (sink_ == nullptr || body_.empty())
+        return;
+    if (!framesStandIns_ && body_.find(StandInSpan()) != std::string::npos)
+        framesStandIns_ = true;
+    (*sink_)(body_);
+    body_.clear();
+}
+
+std::string HtmlPageBuilder::Head(bool framesStandIns) const
+{
     std::string head;
     head += std::string("<!DOCTYPE html>") + kEol;
     head += std::string("<html>") + kEol;
@@ -173,26 +197,56 @@ std::string HtmlPageBuilder::Finish()
     head += std::string("<meta name=\"generator\" content=\"Zevra\">") + kEol;
     head += "<title>" + EscapeHtml(settings_.title) + "</title>" + kEol;
     head += std::string("<style type=\"text/css\">") + kEol;
-    const bool framesStandIns = body_.find(std::string("<span class=\"") + kHtmlStandInClass + "\">") != std::string::npos;
     head += StyleSheet(settings_, looks_, framesStandIns);
     head += std::string("</style>") + kEol;
     head += std::string("</head>") + kEol;
     head += std::string("<body>") + kEol;
     head += "<pre><font face=\"" + EscapeHtml(settings_.fontName) + "\" size=\"" + std::to_string(settings_.htmlFontSize) +
             "\" color=\"" + ColourName(settings_.fontColour) + "\">";
+    return head;
+}
 
+std::string HtmlPageBuilder::Finish()
+{
+    Drain();
+    const std::string head = Head(body_.find(StandInSpan()) != std::string::npos);
     // The page grows in place around the body: no second copy of it.
     std::string page = std::move(body_);
     page.insert(0, head);
-    page += std::string("</font></pre>") + kEol;
-    page += std::string("</body>") + kEol;
-    page += std::string("</html>") + kEol;
+    page += kTail;
     return page;
+}
+
+void WriteHtmlPage(const HtmlPageSettings& settings, const HtmlStyleLooks& looks,
+                   const std::function<void(const HtmlPieceSink&)>& read, const HtmlPieceSink& sink)
+{
+    // First the looks that occur and whether stand-ins are framed, from a
+    // page that is made and dropped piece by piece.
+    HtmlPageBuilder survey(settings, looks);
+    const HtmlPieceSink drop = [](std::string_view) {};
+    survey.sink_ = &drop;
+    read([&survey](std::string_view piece) { survey.Add(piece); });
+    survey.Drain();
+
+    HtmlPageBuilder page(settings, looks);
+    page.byStyle_ = survey.byStyle_;
+    page.looks_ = survey.looks_;
+    page.sink_ = &sink;
+    sink(page.Head(survey.framesStandIns_));
+    read([&page](std::string_view piece) { page.Add(piece); });
+    page.Drain();
+    sink(kTail);
 }
 
 void SaveHtmlPage(const std::string& path, const std::string& page)
 {
     Platform::WriteWholeFile(path, page);
+}
+
+void SaveHtmlPage(const std::string& path, const HtmlPageSettings& settings, const HtmlStyleLooks& looks,
+                  const std::function<void(const HtmlPieceSink&)>& read)
+{
+    Platform::WriteWholeFileInPieces(path, [&](const Platform::FilePieceSink& sink) { WriteHtmlPage(settings, looks, read, sink); });
 }
 
 } // namespace Routines

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +40,8 @@ struct HtmlPageSettings {
 // framed abbreviations (core/HtmlText.h). Linear in the text.
 std::string HtmlPage(const HtmlPageSettings& settings, std::string_view styled, const HtmlStyleLooks& looks);
 
+using HtmlPieceSink = std::function<void(std::string_view)>;
+
 // The same page built from the styled text given piece by piece, so that the
 // text never needs to be copied whole: the pieces may split characters, line
 // breaks and runs anywhere between a byte and its style.
@@ -54,7 +57,12 @@ public:
     std::string Finish();
 
 private:
+    friend void WriteHtmlPage(const HtmlPageSettings&, const HtmlStyleLooks&, const std::function<void(const HtmlPieceSink&)>&,
+                              const HtmlPieceSink&);
     void Escape(bool last);
+    void Drain();
+    void Flush();
+    std::string Head(bool framesStandIns) const;
     int ClassOf(unsigned char style);
 
     HtmlPageSettings settings_;
@@ -68,7 +76,20 @@ private:
     std::string styles_;      // their styles
     std::string body_;
     int open_ = -1; // class of the open span, -1 for none
+    const HtmlPieceSink* sink_ = nullptr; // set: the body goes there as it grows
+    bool framesStandIns_ = false;         // seen in what went to sink_
 };
+
+// Writes the page of the styled text that read hands, piece by piece, to the
+// function it is given (read is called twice: the style sheet ahead of the
+// text needs the looks that occur) into sink piece by piece: the same page as
+// HtmlPage, never whole in memory.
+void WriteHtmlPage(const HtmlPageSettings& settings, const HtmlStyleLooks& looks,
+                   const std::function<void(const HtmlPieceSink&)>& read, const HtmlPieceSink& sink);
+
+// Saves that page as SaveHtmlPage does, written into the file as it is made.
+void SaveHtmlPage(const std::string& path, const HtmlPageSettings& settings, const HtmlStyleLooks& looks,
+                  const std::function<void(const HtmlPieceSink&)>& read);
 
 // Writes the page to path, creating the file or replacing its content
 // through the safe save of the file system layer: a failed write leaves an

@@ -3,7 +3,9 @@
 // Every failure throws Routines::IoError with a Russian message that names
 // the path and the reason.
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace Platform {
 
@@ -17,6 +19,12 @@ std::string ReadWholeFile(const std::string& path);
 // the write fails: the data goes to a temporary file in the same folder that
 // is then moved over the old one.
 void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// The same save of content that write gives piece by piece to the function it
+// is handed, so that the content never has to be whole in memory. Whatever
+// write throws leaves the old file whole and is passed on.
+using FilePieceSink = std::function<void(std::string_view)>;
+void WriteWholeFileInPieces(const std::string& path, const std::function<void(const FilePieceSink&)>& write);
 
 // Removes the file; one that does not exist is no failure.
 void RemoveFile(const std::string& path);

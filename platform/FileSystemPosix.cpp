@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -57,7 +58,7 @@ private:
     int fd_;
 };
 
-void WriteAll(int fd, const std::string& bytes, const std::string& path)
+void WriteAll(int fd, std::string_view bytes, const std::string& path)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -266,6 +267,11 @@ std::string ReadWholeFile(const std::string& path)
 
 void WriteWholeFile(const std::string& path, const std::string& bytes)
 {
+    WriteWholeFileInPieces(path, [&bytes](const FilePieceSink& sink) { sink(bytes); });
+}
+
+void WriteWholeFileInPieces(const std::string& path, const std::function<void(const FilePieceSink&)>& write)
+{
     if (path.empty())
         throw Routines::IoError("Не удалось сохранить файл: имя файла не задано.");
 
@@ -290,6 +296,9 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
     if (fd.get() < 0) {
         const int error = errno;
         if (exists && (error == EACCES || error == EPERM)) {
+            // Written over the old content, which needs its size first.
+            std::string bytes;
+            write([&bytes](std::string_view piece) { bytes += piece; });
             WriteInPlace(target, bytes, path);
             return;
         }
@@ -304,7 +313,7 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
         } else {
             ::fchmod(fd.get(), 0666 & ~CurrentUmask());
         }
-        WriteAll(fd.get(), bytes, path);
+        write([&](std::string_view piece) { WriteAll(fd.get(), piece, path); });
         SyncAndClose(fd, path);
         if (::rename(temp.c_str(), target.c_str()) != 0)
             Fail("сохранить файл", path, errno);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -64,7 +65,7 @@ private:
     HANDLE handle_;
 };
 
-void WriteAll(HANDLE file, const std::string& bytes, const std::string& path)
+void WriteAll(HANDLE file, std::string_view bytes, const std::string& path)
 {
     std::size_t done = 0;
     while (done < bytes.size()) {
@@ -315,6 +316,11 @@ std::string ReadWholeFile(const std::string& path)
 
 void WriteWholeFile(const std::string& path, const std::string& bytes)
 {
+    WriteWholeFileInPieces(path, [&bytes](const FilePieceSink& sink) { sink(bytes); });
+}
+
+void WriteWholeFileInPieces(const std::string& path, const std::function<void(const FilePieceSink&)>& write)
+{
     if (path.empty())
         throw Routines::IoError("Не удалось сохранить файл: имя файла не задано.");
     const std::wstring wide = FullPath(Wide(path), path);
@@ -331,13 +337,16 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
     if (!file.valid()) {
         const DWORD error = ::GetLastError();
         if (exists && error == ERROR_ACCESS_DENIED) {
+            // Written over the old content, which needs its size first.
+            std::string bytes;
+            write([&bytes](std::string_view piece) { bytes += piece; });
             WriteInPlace(wide, bytes, path);
             return;
         }
         Fail("сохранить файл", path, error);
     }
     try {
-        WriteAll(file.get(), bytes, path);
+        write([&](std::string_view piece) { WriteAll(file.get(), piece, path); });
         FlushAndClose(file, path);
     } catch (...) {
         // Closed first: a file still open is not deleted, and on a full disk

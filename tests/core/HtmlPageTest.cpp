@@ -139,8 +139,19 @@ TEST(HtmlPageTest, PageBuiltInPiecesIsThePageBuiltWhole)
     ASSERT_NE(whole.find("<span class=\"zctl\">"), std::string::npos);
     ASSERT_NE(whole.find("\xF0\x9F\x98\x80"), std::string::npos);
 
-    for (std::size_t pieceLength = 1; pieceLength <= styled.size() / 2; ++pieceLength)
+    for (std::size_t pieceLength = 1; pieceLength <= styled.size() / 2; ++pieceLength) {
         EXPECT_EQ(PageInPieces(styled, pieceLength), whole) << "pieces of " << pieceLength;
+        // Written out as it is made, from text read twice.
+        std::string written;
+        Routines::WriteHtmlPage(
+            Routines::HtmlPageSettings{}, SomeLooks(),
+            [&](const Routines::HtmlPieceSink& add) {
+                for (std::size_t at = 0; at < styled.size(); at += 2 * pieceLength)
+                    add(std::string_view(styled).substr(at, 2 * pieceLength));
+            },
+            [&written](std::string_view piece) { written += piece; });
+        EXPECT_EQ(written, whole) << "written in pieces of " << pieceLength;
+    }
 
     // One border at every place, and a builder given no length.
     for (std::size_t border = 0; border <= styled.size() / 2; ++border) {
@@ -205,6 +216,25 @@ TEST_F(HtmlPageSaveTest, CreatesAndReplacesThePage)
     EXPECT_EQ(Read(page), "<p>1</p>");
     Routines::SaveHtmlPage(Utf8(page), "2");
     EXPECT_EQ(Read(page), "2");
+    EXPECT_EQ(Entries(), 1u); // no temporary file left
+}
+
+TEST_F(HtmlPageSaveTest, PageSavedAsItIsMadeIsThePageAndAFailureOnTheWayKeepsTheOldOne)
+{
+    const std::string styled = Styled("int a; // \xD0\xB6", "bbbaaaddddddd");
+    const auto read = [&styled](const Routines::HtmlPieceSink& add) { add(styled); };
+    Routines::SaveHtmlPage(Utf8(page), Routines::HtmlPageSettings{}, SomeLooks(), read);
+    EXPECT_EQ(Read(page), Routines::HtmlPage(Routines::HtmlPageSettings{}, styled, SomeLooks()));
+
+    Routines::SaveHtmlPage(Utf8(page), "old");
+    int reads = 0;
+    const auto failing = [&](const Routines::HtmlPieceSink& add) {
+        add(styled);
+        if (++reads == 2)
+            throw Routines::IoError("text gone");
+    };
+    EXPECT_THROW(Routines::SaveHtmlPage(Utf8(page), Routines::HtmlPageSettings{}, SomeLooks(), failing), Routines::IoError);
+    EXPECT_EQ(Read(page), "old");
     EXPECT_EQ(Entries(), 1u); // no temporary file left
 }
 

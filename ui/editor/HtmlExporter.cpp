@@ -69,35 +69,51 @@ HtmlExporter::HtmlExporter(QObject* parent)
 
 void HtmlExporter::ExportAll(QsciScintilla* editor)
 {
-    std::string().swap(buffer_); // the earlier page is not kept beside the new one
     StyleWholeText(editor);
+    editor_ = editor;
+    settings_.title = ToUtf8(Title);
+    settings_.fontName = ToUtf8(FontName);
+    settings_.fontColour = ColourValue(FontColor);
+    settings_.fontPixels = FontPixels;
+    settings_.htmlFontSize = HtmlFontSize;
+    settings_.tabWidth = editor->tabWidth();
+    looks_ = StyleLooks(Highlighter, FontColor);
+}
 
-    Routines::HtmlPageSettings settings;
-    settings.title = ToUtf8(Title);
-    settings.fontName = ToUtf8(FontName);
-    settings.fontColour = ColourValue(FontColor);
-    settings.fontPixels = FontPixels;
-    settings.htmlFontSize = HtmlFontSize;
-    settings.tabWidth = editor->tabWidth();
-    const Routines::HtmlStyleLooks looks = StyleLooks(Highlighter, FontColor);
-    const long length = editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-    Routines::HtmlPageBuilder builder(settings, looks, static_cast<std::size_t>(length));
-
-    // The styled text in pieces: never a whole copy of it beside the page.
+// The styled text in pieces: never a whole copy of it.
+void HtmlExporter::ReadStyledText(const Routines::HtmlPieceSink& add) const
+{
+    if (editor_ == nullptr)
+        return;
     constexpr long kPiece = 1L << 19;
+    const long length = editor_->SendScintilla(QsciScintilla::SCI_GETLENGTH);
     std::string styled;
     for (long at = 0; at < length; at += kPiece) {
         const long end = std::min(length, at + kPiece);
         styled.resize(2 * static_cast<std::size_t>(end - at) + 2);
-        editor->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, at, end, styled.data());
-        builder.Add(std::string_view(styled.data(), 2 * static_cast<std::size_t>(end - at)));
+        editor_->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, at, end, styled.data());
+        add(std::string_view(styled.data(), 2 * static_cast<std::size_t>(end - at)));
     }
-    buffer_ = builder.Finish();
+}
+
+std::string HtmlExporter::Buffer() const
+{
+    if (editor_ == nullptr)
+        return {};
+    std::string page;
+    Routines::WriteHtmlPage(settings_, looks_, [this](const Routines::HtmlPieceSink& add) { ReadStyledText(add); },
+                            [&page](std::string_view piece) { page += piece; });
+    return page;
 }
 
 void HtmlExporter::SaveToFile(const QString& path) const
 {
-    Routines::SaveHtmlPage(ToUtf8(QDir::toNativeSeparators(path)), buffer_);
+    const std::string name = ToUtf8(QDir::toNativeSeparators(path));
+    if (editor_ == nullptr) {
+        Routines::SaveHtmlPage(name, std::string());
+        return;
+    }
+    Routines::SaveHtmlPage(name, settings_, looks_, [this](const Routines::HtmlPieceSink& add) { ReadStyledText(add); });
 }
 
 HtmlExporter* NewSynExporterHTML1(QsciLexer* highlighter, QObject* owner)

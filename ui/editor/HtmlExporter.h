@@ -5,14 +5,18 @@
 // boldness and slant that the highlighter gives each style at the moment of
 // the export.
 
+#include "core/HtmlPage.h"
+
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 #include <string>
 
+#include <Qsci/qsciscintilla.h>
+
 class QsciLexer;
-class QsciScintilla;
 
 namespace Ui {
 
@@ -30,17 +34,25 @@ public:
     int HtmlFontSize = 3;  // size attribute of the page's font element
     QString DefaultFilter; // the file filter offered for pages, "text|patterns"
 
-    // Exports the editor's whole text into Buffer(), replacing any earlier
-    // result. Background colours are never written. Linear in the text.
+    // Exports the editor's whole text, replacing any earlier export: styles
+    // it and takes the settings and looks. The page itself is made from the
+    // editor's text when it is asked for, piece by piece, never whole in
+    // memory on the way to a file. Background colours are never written.
+    // Linear in the text.
     void ExportAll(QsciScintilla* editor);
-    const std::string& Buffer() const { return buffer_; }
+    // The page (empty before the first export).
+    std::string Buffer() const;
 
-    // Writes Buffer() to path through the core's page save. Throws
-    // Routines::IoError.
+    // Writes the page to path through the core's page save as it is made.
+    // Throws Routines::IoError.
     void SaveToFile(const QString& path) const;
 
 private:
-    std::string buffer_;
+    void ReadStyledText(const Routines::HtmlPieceSink& add) const;
+
+    QPointer<QsciScintilla> editor_;
+    Routines::HtmlPageSettings settings_;
+    Routines::HtmlStyleLooks looks_{};
 };
 
 // The main window's exporter SynExporterHTML1 with its designed settings,
