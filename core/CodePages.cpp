@@ -63,6 +63,10 @@ constexpr Table kCp1251 = {
 struct Utf8Forms {
     std::array<std::uint32_t, 256> word;
     std::array<std::uint8_t, 256> length;
+    // The form's three bytes with its length in the fourth (little-endian
+    // order, where the fourth byte lies beyond every form and is written
+    // over by what follows).
+    std::array<std::uint32_t, 256> packed;
 };
 
 Utf8Forms MakeUtf8Forms(const Table& table)
@@ -84,6 +88,8 @@ Utf8Forms MakeUtf8Forms(const Table& table)
         }
         std::memcpy(&forms.word[b], bytes, sizeof bytes);
         forms.length[b] = length;
+        forms.packed[b] = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
+                          static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(length) << 24;
     }
     return forms;
 }
@@ -162,8 +168,16 @@ char* DecodePiece(char* to, const char*& from, const char* pieceEnd, const char*
                 std::memcpy(to, &word, 8);
                 to += 8;
             } else {
-                for (int i = 0; i < 8; ++i)
-                    one(static_cast<unsigned char>(from[i]));
+                // The bytes taken from word, not from memory: a store
+                // through to could otherwise change them as far as the
+                // compiler knows, and every byte would be read again.
+                char* q = to;
+                for (int i = 0; i < 8; ++i) {
+                    const std::uint32_t form = forms.packed[static_cast<unsigned char>(word >> (8 * i))];
+                    std::memcpy(q, &form, sizeof form);
+                    q += form >> 24;
+                }
+                to = q;
             }
             from += 8;
             continue;
@@ -350,6 +364,11 @@ char32_t NextCharacter(std::string_view text, std::size_t& pos)
 struct ByteTable {
     std::array<char, 0x800> low;
     char (*beyond)(char32_t);
+    // The byte written for the two bytes b, n at the start of a character,
+    // indexed by b | n << 8 (their order in memory on a little-endian
+    // machine): b itself when ASCII, the character's byte when b leads a
+    // two-byte character and n continues it.
+    std::array<char, 0x10000> pairs;
 };
 
 char Cp866Beyond(char32_t c)
@@ -365,9 +384,67 @@ const ByteTable& Cp866Bytes()
         for (char32_t c = 0; c < t.low.size(); ++c)
             t.low[c] = Cp866Beyond(c);
         t.beyond = Cp866Beyond;
+        for (std::size_t i = 0; i < t.pairs.size(); ++i) {
+            const std::size_t b = i & 0xFF;
+            const std::size_t n = i >> 8;
+            t.pairs[i] = b < 0x80 ? static_cast<char>(b) : t.low[((b & 0x1F) << 6) | (n & 0x3F)];
+        }
         return t;
     }();
     return table;
+}
+
+bool IsSimpleBlock(std::uint64_t word, unsigned char ninth, const Breaks& breaks, std::uint64_t& starts,
+                   std::uint64_t& lastLead)
+{
+    const std::uint64_t high = word & kHighBits;
+    const std::uint64_t bit6 = (word << 1) & kHighBits;
+    const std::uint64_t bit5 = (word << 2) & kHighBits;
+    const std::uint64_t lead = high & bit6 & ~bit5;
+    const std::uint64_t continuation = high & ~bit6;
+    lastLead = lead >> 63;
+    starts = ~continuation;
+    // Every lead followed by a continuation and every continuation preceded
+    // by a lead (a lead in the eighth byte by the ninth); no longer
+    // characters, no overlong lead C0 or C1, no break to rewrite.
+    const std::uint64_t wrong = ((lead << 8) ^ continuation) | (high & bit6 & bit5) |
+                                HasByte(word & 0xFEFEFEFEFEFEFEFEULL, 0xC0) | breaks.In(word) |
+                                (lastLead & static_cast<std::uint64_t>((ninth & 0xC0) != 0x80));
+    return wrong == 0;
+}
+
+// Converts blocks of eight bytes of ASCII and two-byte characters (the last
+// lead may be the eighth byte, its continuation the ninth) while there are
+// such blocks before pieceEnd, without a branch per character: every byte
+// writes the byte of the character it would begin, and the output moves on
+// only past the bytes that do begin one. Stops at the first other block.
+void EncodeSimpleBlocks(char*& to, const char*& from, const char* pieceEnd, const char* end,
+                        const ByteTable& table, const Breaks& breaks)
+{
+    const char* p = from;
+    char* q = to;
+    while (pieceEnd - p >= 8 && end - p >= 9) {
+        const std::uint64_t word = Load8(p);
+        if (((word & kHighBits) | breaks.In(word)) == 0) {
+            std::memcpy(q, &word, 8);
+            q += 8;
+            p += 8;
+            continue;
+        }
+        std::uint64_t starts = 0;
+        std::uint64_t lastLead = 0;
+        if (!IsSimpleBlock(word, static_cast<unsigned char>(p[8]), breaks, starts, lastLead))
+            break;
+        for (int i = 0; i < 8; ++i) {
+            std::uint16_t pair;
+            std::memcpy(&pair, p + i, sizeof pair);
+            *q = table.pairs[pair];
+            q += (starts >> (8 * i + 7)) & 1;
+        }
+        p += 8 + lastLead;
+    }
+    from = p;
+    to = q;
 }
 
 // Converts the UTF-8 text [from, pieceEnd) into to, which must offer two
@@ -402,6 +479,16 @@ char* EncodePiece(char* to, const char*& from, const char* pieceEnd, std::string
                 to += 8;
                 from += 8;
                 continue;
+            }
+            if (end - from >= 9) {
+                const char* p = from;
+                char* q = to;
+                EncodeSimpleBlocks(q, p, pieceEnd, end, table, breaks);
+                if (p != from) {
+                    from = p;
+                    to = q;
+                    continue;
+                }
             }
             const auto at = [&](int i) { // the character whose lead is from[i]
                 const auto lead = static_cast<unsigned char>(from[i]);
