@@ -107,7 +107,7 @@ void IconvDecodeCp1251(benchmark::State& state)
 }
 void EncodeCp1251(benchmark::State& state)
 {
-    Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Routines::EncodeCp1251(s); });
+    RunOurs(state, Source(state.range(0), "utf-8"), [](std::string& out, const std::string& s) { Routines::AppendEncodedCp1251(out, s); });
 }
 void IconvEncodeCp1251(benchmark::State& state)
 {

@@ -377,20 +377,23 @@ char Cp866Beyond(char32_t c)
     return encoder.Byte(c);
 }
 
+ByteTable MakeByteTable(char (*beyond)(char32_t))
+{
+    ByteTable t{};
+    for (char32_t c = 0; c < t.low.size(); ++c)
+        t.low[c] = beyond(c);
+    t.beyond = beyond;
+    for (std::size_t i = 0; i < t.pairs.size(); ++i) {
+        const std::size_t b = i & 0xFF;
+        const std::size_t n = i >> 8;
+        t.pairs[i] = b < 0x80 ? static_cast<char>(b) : t.low[((b & 0x1F) << 6) | (n & 0x3F)];
+    }
+    return t;
+}
+
 const ByteTable& Cp866Bytes()
 {
-    static const ByteTable table = [] {
-        ByteTable t{};
-        for (char32_t c = 0; c < t.low.size(); ++c)
-            t.low[c] = Cp866Beyond(c);
-        t.beyond = Cp866Beyond;
-        for (std::size_t i = 0; i < t.pairs.size(); ++i) {
-            const std::size_t b = i & 0xFF;
-            const std::size_t n = i >> 8;
-            t.pairs[i] = b < 0x80 ? static_cast<char>(b) : t.low[((b & 0x1F) << 6) | (n & 0x3F)];
-        }
-        return t;
-    }();
+    static const ByteTable table = MakeByteTable(Cp866Beyond);
     return table;
 }
 
@@ -602,6 +605,21 @@ const ExactTable& Cp1251Exact()
     return table;
 }
 
+// Windows-1251 holds no close substitutes: a character it lacks becomes "?".
+char Cp1251Beyond(char32_t c)
+{
+    if (c < 0x80)
+        return static_cast<char>(c);
+    const unsigned char byte = Cp1251Exact().Byte(c);
+    return byte == 0 ? '?' : static_cast<char>(byte);
+}
+
+const ByteTable& Cp1251Bytes()
+{
+    static const ByteTable table = MakeByteTable(Cp1251Beyond);
+    return table;
+}
+
 // Counts lines from `from` to `to`, continuing a count that stopped at from.
 std::size_t CountBreaks(std::string_view text, std::size_t from, std::size_t to)
 {
@@ -673,34 +691,12 @@ std::string EncodeCp1251(std::string_view utf8)
 
 void AppendEncodedCp1251(std::string& out, std::string_view utf8)
 {
-    const ExactTable& table = Cp1251Exact();
-    std::size_t pos = 0;
-    while (pos < utf8.size()) {
-        const auto lead = static_cast<unsigned char>(utf8[pos]);
-        if (lead < 0x80) {
-            out += static_cast<char>(lead);
-            ++pos;
-            continue;
-        }
-        const char32_t c = NextCharacter(utf8, pos);
-        const unsigned char byte = c == kInvalid ? 0 : table.Byte(c);
-        out += byte == 0 ? '?' : static_cast<char>(byte);
-    }
+    AppendEncoded(out, utf8, Cp1251Bytes(), Breaks());
 }
 
 void AppendEncodedCp1251(std::string& out, std::string_view utf8, std::string_view eol)
 {
-    std::size_t start = 0;
-    while (start < utf8.size()) {
-        const std::size_t found = utf8.find_first_of("\r\n", start);
-        if (found == std::string_view::npos) {
-            AppendEncodedCp1251(out, utf8.substr(start));
-            break;
-        }
-        AppendEncodedCp1251(out, utf8.substr(start, found - start));
-        out.append(eol);
-        start = found + (utf8[found] == '\r' && found + 1 < utf8.size() && utf8[found + 1] == '\n' ? 2 : 1);
-    }
+    AppendEncoded(out, utf8, Cp1251Bytes(), Breaks(eol));
 }
 
 Utf8Scan ScanUtf8(std::string_view bytes)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -57,31 +58,67 @@ struct Case {
     std::string to;
 };
 
+using Append = void (*)(std::string&, std::string_view, std::string_view);
+
+struct Encoder {
+    const char* name;
+    std::string (*encode)(std::string_view);
+    Append appendWithBreaks;
+    std::vector<Case> cases;
+    std::string letterY; // the code page's "ы"
+};
+
+std::vector<Encoder> Encoders()
+{
+    return {
+        {"CP866", Routines::EncodeCp866, Routines::AppendEncodedCp866,
+         {
+             {"Привет", "\x8F\xE0\xA8\xA2\xA5\xE2"},
+             {"ab Привет, мир! Ёё", "ab \x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0! \xF0\xF1"},
+             {"эюяЭЮЯ абвгд", "\xED\xEE\xEF\x9D\x9E\x9F \xA0\xA1\xA2\xA3\xA4"},
+             {"при\u2014вет \u2116", "\xAF\xE0\xA8-\xA2\xA5\xE2 \xFC"}, // three-byte characters among the letters
+             {"é\u00A0Ñ\u0456", "e\xFFNi"},                                // other two-byte characters
+             {"я\U0001F600я", "\xEF?\xEF"},
+             {"\xD0x\xD0\xD0\x9F", "?x?\x8F"},                             // a lead without its continuation
+             {"\x9F\xBF\xD0\x9F\x80", "??\x8F?"},                          // continuations without a lead
+             {"\xC0\xAF\xC1\xBF\xD0\x9F", "????\x8F"},                     // overlong forms
+             {"\xE2\x84\xD0\x9F", "??\x8F"},                               // a cut three-byte character
+             {"ж\nж\r\nж\r", "\xA6\n\xA6\r\n\xA6\r"},
+             {"\xD0", "?"},                                                // a lead as the text's last byte
+         },
+         "\xEB"},
+        {"CP1251", Routines::EncodeCp1251, Routines::AppendEncodedCp1251,
+         {
+             {"Привет", "\xCF\xF0\xE8\xE2\xE5\xF2"},
+             {"ab Привет, мир! Ёё", "ab \xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0! \xA8\xB8"},
+             {"эюяЭЮЯ абвгд", "\xFD\xFE\xFF\xDD\xDE\xDF \xE0\xE1\xE2\xE3\xE4"},
+             {"при\u2014вет \u2116", "\xEF\xF0\xE8\x97\xE2\xE5\xF2 \xB9"},
+             {"é\u00A0Ñ\u0456\u0098╔", "?\xA0?\xB3\x98?"},                   // only what the code page holds
+             {"я\U0001F600я", "\xFF?\xFF"},
+             {"\xD0x\xD0\xD0\x9F", "?x?\xCF"},
+             {"\x9F\xBF\xD0\x9F\x80", "??\xCF?"},
+             {"\xC0\xAF\xC1\xBF\xD0\x9F", "????\xCF"},
+             {"\xE2\x84\xD0\x9F", "??\xCF"},
+             {"ж\nж\r\nж\r", "\xE6\n\xE6\r\n\xE6\r"},
+             {"\xD0", "?"},
+         },
+         "\xFB"},
+    };
+}
+
 TEST(CodePagesBlocksTest, EncodingGivesTheSameBytesAtEveryPlace)
 {
-    const std::vector<Case> cases = {
-        {"Привет", "\x8F\xE0\xA8\xA2\xA5\xE2"},
-        {"ab Привет, мир! Ёё", "ab \x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0! \xF0\xF1"},
-        {"эюяЭЮЯ абвгд", "\xED\xEE\xEF\x9D\x9E\x9F \xA0\xA1\xA2\xA3\xA4"},
-        {"при\u2014вет \u2116", "\xAF\xE0\xA8-\xA2\xA5\xE2 \xFC"}, // three-byte characters among the letters
-        {"é\u00A0Ñ\u0456", "e\xFFNi"},                                // other two-byte characters
-        {"я\U0001F600я", "\xEF?\xEF"},
-        {"\xD0x\xD0\xD0\x9F", "?x?\x8F"},                             // a lead without its continuation
-        {"\x9F\xBF\xD0\x9F\x80", "??\x8F?"},                          // continuations without a lead
-        {"\xC0\xAF\xC1\xBF\xD0\x9F", "????\x8F"},                     // overlong forms
-        {"\xE2\x84\xD0\x9F", "??\x8F"},                               // a cut three-byte character
-        {"ж\nж\r\nж\r", "\xA6\n\xA6\r\n\xA6\r"},
-        {"\xD0", "?"},                                                // a lead as the text's last byte
-    };
-    for (const Case& c : cases) {
-        for (std::size_t lead : Leads()) {
-            for (std::size_t tail : kTails) {
-                const std::string text = Filler(lead) + c.from + Filler(tail);
-                const std::string expected = Filler(lead) + c.to + Filler(tail);
-                EXPECT_EQ(Routines::EncodeCp866(text), expected) << c.from << " " << lead << " " << tail;
-                std::string crlf;
-                Routines::AppendEncodedCp866(crlf, text, "\r\n");
-                EXPECT_EQ(crlf, BreaksAsCrLf(expected)) << c.from << " " << lead << " " << tail;
+    for (const Encoder& encoder : Encoders()) {
+        for (const Case& c : encoder.cases) {
+            for (std::size_t lead : Leads()) {
+                for (std::size_t tail : kTails) {
+                    const std::string text = Filler(lead) + c.from + Filler(tail);
+                    const std::string expected = Filler(lead) + c.to + Filler(tail);
+                    EXPECT_EQ(encoder.encode(text), expected) << encoder.name << " " << c.from << " " << lead << " " << tail;
+                    std::string crlf;
+                    encoder.appendWithBreaks(crlf, text, "\r\n");
+                    EXPECT_EQ(crlf, BreaksAsCrLf(expected)) << encoder.name << " " << c.from << " " << lead << " " << tail;
+                }
             }
         }
     }
@@ -89,14 +126,16 @@ TEST(CodePagesBlocksTest, EncodingGivesTheSameBytesAtEveryPlace)
 
 TEST(CodePagesBlocksTest, EveryTwoByteCharacterEncodesAloneAsInARun)
 {
-    for (char32_t c = 0x80; c < 0x800; ++c) {
-        const std::string character{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-        const std::string alone = Routines::EncodeCp866(character);
-        ASSERT_EQ(alone.size(), 1u);
-        for (std::size_t lead = 0; lead < 9; ++lead) {
-            const std::string text = Filler(lead) + character + "ы" + character + Filler(9);
-            EXPECT_EQ(Routines::EncodeCp866(text), Filler(lead) + alone + "\xEB" + alone + Filler(9))
-                << std::hex << static_cast<unsigned>(c) << " " << lead;
+    for (const Encoder& encoder : Encoders()) {
+        for (char32_t c = 0x80; c < 0x800; ++c) {
+            const std::string character{static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+            const std::string alone = encoder.encode(character);
+            ASSERT_EQ(alone.size(), 1u);
+            for (std::size_t lead = 0; lead < 9; ++lead) {
+                const std::string text = Filler(lead) + character + "ы" + character + Filler(9);
+                EXPECT_EQ(encoder.encode(text), Filler(lead) + alone + encoder.letterY + alone + Filler(9))
+                    << encoder.name << " " << std::hex << static_cast<unsigned>(c) << " " << lead;
+            }
         }
     }
 }
