@@ -6,7 +6,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/install-deps.sh test
+# The Windows packages too, unless that part is skipped: the Linux suite's
+# compiler-message cases include the MinGW-w64 g++.
+if [ "${ZEVRA_SKIP_WINDOWS:-0}" != 1 ]; then
+  scripts/install-deps.sh test windows
+else
+  scripts/install-deps.sh test
+fi
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEVRA_WERROR=ON >/dev/null
 cmake --build build -j "$(nproc)"
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j "$(nproc)"
