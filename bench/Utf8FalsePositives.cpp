@@ -1,6 +1,6 @@
 // How often a real CP866 text would be taken for UTF-8 by the load rule
 // (well-formed UTF-8 with a character beyond ASCII). Generates school-style
-// CP866 texts with Russian words and pseudo-graphics from a fixed seed and
+// CP866 texts with Russian words and pseudo-graphics, the same on every run, and
 // counts the texts the rule reads as UTF-8, by kind of text.
 //   build-bench/bench/zevra_utf8_false_positives
 

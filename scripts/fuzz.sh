@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of tests/fuzz (clang, libFuzzer, ASan, UBSan) and
-# runs each, all at once, for a fixed time on its seed corpus. A failing
+# runs each, all at once, for a fixed time on its stored corpus. A failing
 # input is kept in build-sanitize/fuzz/<target>/; reproduce it with
 #   build-sanitize/tests/fuzz/<target> <that file>
 # and, once mended, add it to tests/fuzz/corpus/<target>/ as a regression case.
@@ -23,7 +23,7 @@ pids=()
 for target in "$@"; do
   work="build-sanitize/fuzz/$target"
   mkdir -p "$work/corpus"
-  # New inputs go to the work corpus; the seeds are only read.
+  # New inputs go to the work corpus; the stored inputs are only read.
   build-sanitize/tests/fuzz/"$target" "$work/corpus" "tests/fuzz/corpus/$target" \
     -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$work/" >"$work/log.txt" 2>&1 &

@@ -108,10 +108,10 @@ std::string MixedText(std::size_t size, bool utf8)
     static const char* const kUtf8Pieces[] = {"Привет", " ", "мир", "\r\n", "\n", "\r", "int x;", "ё№",
                                               "\u2500\u2554", "\xE2\x82", "\xC3", "\xFF", "é", "\u20AC", "\U0001F600"};
     std::string text;
-    unsigned seed = 12345;
+    unsigned state = 12345; // the same text on every run
     while (text.size() < size) {
-        seed = seed * 1103515245 + 12345;
-        const unsigned pick = (seed >> 16) & 0x7FFF;
+        state = state * 1103515245 + 12345;
+        const unsigned pick = (state >> 16) & 0x7FFF;
         if (utf8)
             text += kUtf8Pieces[pick % (sizeof kUtf8Pieces / sizeof *kUtf8Pieces)];
         else if (pick % 7 == 0)
