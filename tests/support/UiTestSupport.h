@@ -3,6 +3,7 @@
 // built on it, a recorder for error boxes, and answers to modal dialogs.
 
 #include "core/ProgramState.h"
+#include "platform/ConsoleProcess.h"
 #include "ui/forms/Unit1.h"
 #include "ui/widgets/QuestionBox.h"
 
@@ -15,12 +16,27 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QDialog;
 class QFileDialog;
 class QsciScintilla;
 
 namespace TestSupport {
+
+// A console process that starts nothing and records each started line.
+class LineRecordingProcess : public Platform::ConsoleProcess {
+public:
+    explicit LineRecordingProcess(std::vector<std::string>& starts) : starts_(starts) {}
+    void SetCommandLine(const std::string& line) override { line_ = line; }
+    std::string CommandLine() const override { return line_; }
+    void Start() override { starts_.push_back(line_); }
+    void WaitForEnd() override {}
+
+private:
+    std::vector<std::string>& starts_;
+    std::string line_;
+};
 
 // Writes bytes to path (UTF-8 name), creating the file.
 void WriteBytes(const QString& path, const std::string& bytes);

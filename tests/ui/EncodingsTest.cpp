@@ -32,26 +32,13 @@ using Routines::TextEncoding;
 using TestSupport::ReadBytes;
 using TestSupport::WriteBytes;
 
-class NoProcess : public Platform::ConsoleProcess {
-public:
-    explicit NoProcess(std::vector<std::string>& starts) : starts_(starts) {}
-    void SetCommandLine(const std::string& line) override { line_ = line; }
-    std::string CommandLine() const override { return line_; }
-    void Start() override { starts_.push_back(line_); }
-    void WaitForEnd() override {}
-
-private:
-    std::vector<std::string>& starts_;
-    std::string line_;
-};
-
 class EncodingsTest : public TestSupport::WindowsFixture {
 protected:
     void StartWith(const QStringList& arguments = {})
     {
         Start(arguments);
         editor = Form1->SynEdit1;
-        Form1->ProcessUTF8_1->SetImplementation(std::make_unique<NoProcess>(starts));
+        Form1->ProcessUTF8_1->SetImplementation(std::make_unique<TestSupport::LineRecordingProcess>(starts));
     }
 
     // Runs action; answers the encoding question, if it comes, with the

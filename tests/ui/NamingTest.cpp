@@ -28,26 +28,13 @@ using TestSupport::ReadBytes;
 
 using TestSupport::AnswerFileDialog;
 
-class RecordingProcess : public Platform::ConsoleProcess {
-public:
-    explicit RecordingProcess(std::vector<std::string>& starts) : starts_(starts) {}
-    void SetCommandLine(const std::string& line) override { line_ = line; }
-    std::string CommandLine() const override { return line_; }
-    void Start() override { starts_.push_back(line_); }
-    void WaitForEnd() override {}
-
-private:
-    std::vector<std::string>& starts_;
-    std::string line_;
-};
-
 class NamingTest : public TestSupport::WindowsFixture {
 protected:
     void SetUp() override
     {
         WindowsFixture::SetUp();
         Start();
-        Form1->ProcessUTF8_1->SetImplementation(std::make_unique<RecordingProcess>(starts));
+        Form1->ProcessUTF8_1->SetImplementation(std::make_unique<TestSupport::LineRecordingProcess>(starts));
         folder = TempPath(QStringLiteral("Работы 7Б"));
         ASSERT_TRUE(QDir().mkpath(folder));
         Ui::SetWholeText(Form1->SynEdit1, "int main() { return 0; }");

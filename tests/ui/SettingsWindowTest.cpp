@@ -408,26 +408,13 @@ TEST_F(SettingsWindowTest, TypedTextNotTakenOverIsReplacedAtTheNextActivation)
 }
 
 // Records the command lines instead of starting anything.
-class RecordingProcess : public Platform::ConsoleProcess {
-public:
-    explicit RecordingProcess(std::vector<std::string>& lines) : lines_(lines) {}
-    void SetCommandLine(const std::string& commandLine) override { line_ = commandLine; }
-    std::string CommandLine() const override { return line_; }
-    void Start() override { lines_.push_back(line_); }
-    void WaitForEnd() override {}
-
-private:
-    std::vector<std::string>& lines_;
-    std::string line_;
-};
-
 TEST_F(SettingsWindowTest, NextBuildUsesTheChoiceWithoutSaving)
 {
     const QString source = TempPath(QStringLiteral("prog.cpp"));
     TestSupport::WriteBytes(source, "int main() {}\r\n");
     Start({source});
     std::vector<std::string> lines;
-    Form1->ProcessUTF8_1->SetImplementation(std::make_unique<RecordingProcess>(lines));
+    Form1->ProcessUTF8_1->SetImplementation(std::make_unique<TestSupport::LineRecordingProcess>(lines));
     auto compile = [&] {
         lines.clear();
         Form1->SpeedButton1->click();
