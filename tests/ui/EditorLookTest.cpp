@@ -5,6 +5,7 @@
 #include "EditorTestSupport.h"
 
 #include "ui/editor/ChangeBar.h"
+#include "ui/editor/EditorCommands.h"
 #include "ui/editor/EditorGutter.h"
 #include "ui/editor/EditorMarkers.h"
 #include "ui/editor/EditorStyles.h"
@@ -12,6 +13,7 @@
 
 #include <Qsci/qscilexercpp.h>
 
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 
@@ -147,10 +149,32 @@ TEST_F(EditorLookTest, SyntaxColoursAndFontsOfTheHighlighter)
     EXPECT_FALSE(StyleBold(QsciScintilla::STYLE_BRACEBAD));
 }
 
+TEST_F(EditorLookTest, BookmarkPicturesAreDrawnForTheFirstBookmarkAndKept)
+{
+    Put(editor, "ab\ncd");
+    auto* marks = editor->findChild<Ui::EditorMarksState*>();
+    ASSERT_NE(marks, nullptr);
+    marks->ToggleBookmark(3);
+    for (int number = 0; number < 10; ++number)
+        EXPECT_EQ(Send(editor, QsciScintilla::SCI_MARKERSYMBOLDEFINED, static_cast<unsigned long>(number)),
+                  QsciScintilla::SC_MARK_RGBAIMAGE)
+            << number;
+    EXPECT_EQ(marks->BookmarkLine(3), 0);
+    marks->ToggleBookmark(3);
+    marks->ToggleBookmark(5);
+    EXPECT_EQ(marks->BookmarkLine(3), -1);
+    EXPECT_EQ(marks->BookmarkLine(5), 0);
+    EXPECT_EQ(Send(editor, QsciScintilla::SCI_MARKERSYMBOLDEFINED, 5UL), QsciScintilla::SC_MARK_RGBAIMAGE);
+}
+
 TEST_F(EditorLookTest, FontIsCourierNewOrItsFixedPitchSubstituteWithCyrillic)
 {
     const QFont font = Form1->SynCppSyn1->font(QsciLexerCPP::Default);
-    EXPECT_EQ(font.family(), QStringLiteral("Courier New"));
+    // "Courier New" where it is installed, else the family the system shows for it.
+    QFont designed(QStringLiteral("Courier New"));
+    designed.setStyleHint(QFont::TypeWriter);
+    designed.setFixedPitch(true);
+    EXPECT_EQ(font.family(), QFontDatabase::families().contains(designed.family()) ? designed.family() : QFontInfo(designed).family());
     EXPECT_EQ(font.pointSize(), 12);
     const QFontInfo shown(font);
     EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();

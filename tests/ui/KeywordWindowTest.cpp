@@ -7,6 +7,8 @@
 #include "ui/editor/SynCompletion.h"
 #include "ui/forms/Unit4.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -81,7 +83,13 @@ TEST_F(KeywordWindowTest, LayoutMatchesTheDesign)
         EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
-        EXPECT_EQ(form->font().families().value(0), QStringLiteral("Tahoma"));
+        QFont designed;
+        designed.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
+                              QStringLiteral("Arial")});
+        designed.setPixelSize(15);
+        EXPECT_EQ(QFontInfo(form->font()).family(), QFontInfo(designed).family());
+        if (QFontDatabase::families().contains(QStringLiteral("Tahoma")))
+            EXPECT_EQ(form->font().families().value(0), QStringLiteral("Tahoma"));
         EXPECT_EQ(form->font().pixelSize(), 15);
         EXPECT_EQ(form->palette().color(QPalette::WindowText), QColor(Qt::black));
 

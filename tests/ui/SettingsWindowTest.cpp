@@ -8,6 +8,8 @@
 #include "ui/widgets/ConsoleProcessComponent.h"
 #include "ui/forms/Unit2.h"
 
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -278,7 +280,13 @@ TEST_F(SettingsWindowTest, LayoutCaptionsAndFonts)
     EXPECT_EQ(dialog, Form2->findChild<QFileDialog*>(QStringLiteral("SelectDirectoryDialog1")));
     EXPECT_EQ(dialog->fileMode(), QFileDialog::Directory);
     for (QLabel* label : {Form2->Label1, Form2->Label3}) {
-        EXPECT_EQ(label->font().families().value(0), QStringLiteral("Segoe UI"));
+        QFont designed;
+        designed.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+        designed.setPixelSize(13);
+        designed.setBold(true);
+        EXPECT_EQ(QFontInfo(label->font()).family(), QFontInfo(designed).family());
+        if (QFontDatabase::families().contains(QStringLiteral("Segoe UI")))
+            EXPECT_EQ(label->font().families().value(0), QStringLiteral("Segoe UI"));
         EXPECT_EQ(label->font().pixelSize(), 13);
         EXPECT_TRUE(label->font().bold());
         EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::blue));

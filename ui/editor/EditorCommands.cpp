@@ -1,5 +1,6 @@
 #include "ui/editor/EditorCommands.h"
 
+#include "ui/editor/EditorGutter.h"
 #include "ui/editor/EditorMarkers.h"
 #include "ui/editor/EditorSend.h"
 #include "ui/editor/EditorText.h"
@@ -210,6 +211,7 @@ void EditorMarksState::ToggleBookmark(int number)
         Send(editor_, QsciScintilla::SCI_MARKERDELETE, U(line), number);
         return;
     }
+    DefineBookmarkMarkers(editor_);
     Send(editor_, QsciScintilla::SCI_MARKERDELETEALL, U(number));
     Send(editor_, QsciScintilla::SCI_MARKERADD, U(line), number);
     bookmarkColumns_[static_cast<std::size_t>(number)] = static_cast<int>(ColumnOf(editor_, caret));

@@ -66,11 +66,7 @@ QImage BookmarkImage(int number)
     return image;
 }
 
-void DefineBookmarks(QsciScintilla* editor)
-{
-    for (int number = 0; number < kBookmarkCount; ++number)
-        editor->markerDefine(BookmarkImage(number), number);
-}
+constexpr char kBookmarksDrawn[] = "zevraBookmarksDrawn";
 
 void DefineChangeBar(QsciScintilla* editor)
 {
@@ -136,10 +132,18 @@ void ConfigureGutter(QsciScintilla* editor)
     Send(editor, QsciScintilla::SCI_SETMARGINLEFT, 0, 2);
     Send(editor, QsciScintilla::SCI_SETMARGINRIGHT, 0, 0);
 
-    DefineBookmarks(editor);
     DefineChangeBar(editor);
     DefineFoldMarkers(editor);
     UpdateLineNumberWidth(editor);
+}
+
+void DefineBookmarkMarkers(QsciScintilla* editor)
+{
+    if (editor->property(kBookmarksDrawn).toBool())
+        return;
+    for (int number = 0; number < kBookmarkCount; ++number)
+        editor->markerDefine(BookmarkImage(number), number);
+    editor->setProperty(kBookmarksDrawn, true);
 }
 
 void UpdateLineNumberWidth(QsciScintilla* editor)

@@ -8,6 +8,10 @@ namespace Ui {
 
 void ConfigureGutter(QsciScintilla* editor);
 
+// The pictures of bookmarks 0..9, drawn when the first bookmark is set
+// rather than at start-up (they need a font of their own). Once per editor.
+void DefineBookmarkMarkers(QsciScintilla* editor);
+
 // The line-number column is at least 21 pixels wide and grows when the
 // line count needs more digits than fit there.
 void UpdateLineNumberWidth(QsciScintilla* editor);

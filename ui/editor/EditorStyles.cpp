@@ -1,6 +1,7 @@
 #include "ui/editor/EditorStyles.h"
 
 #include "ui/editor/EditorSend.h"
+#include "ui/widgets/FontFamilies.h"
 #include "ui/widgets/TextConversion.h"
 
 #include <Qsci/qscilexercpp.h>
@@ -134,7 +135,8 @@ TextLook LookOfStyle(int style)
 
 QFont EditorFont(int points)
 {
-    QFont font(QStringLiteral("Courier New"));
+    QFont font;
+    font.setFamilies(InstalledFamilies({QStringLiteral("Courier New")}, QFont::TypeWriter));
     font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     font.setFixedPitch(true);
     font.setPointSize(points < 1 ? 1 : points);

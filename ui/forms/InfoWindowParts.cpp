@@ -47,9 +47,8 @@ QStringList MemoLines(const QPlainTextEdit* memo)
 
 void SetMemoLines(QPlainTextEdit* memo, const QStringList& lines)
 {
-    memo->clear();
-    for (const QString& line : lines)
-        memo->appendPlainText(line);
+    // One layout of the whole text, not one per line.
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
 }
 
 } // namespace Ui

@@ -98,6 +98,11 @@ void TForm1::PlaceVersionLabel()
     // The designed layout leaves a margin below it: 45 pixels high in the
     // 51-pixel panel, growing with the panel.
     constexpr int kMarginBelow = 4;
+    // A hidden panel has no size yet: it is placed when the panel is shown
+    // (measuring the text earlier would load its font before the window
+    // appears).
+    if (!Panel1->isVisible())
+        return;
     const QRect inside = Panel1->contentsRect();
     const int width = std::max(34, Label1->sizeHint().width());
     Label1->setGeometry(inside.right() + 1 - width, inside.top(), width, std::max(0, inside.height() - kMarginBelow));
@@ -105,7 +110,7 @@ void TForm1::PlaceVersionLabel()
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == Panel1 && event->type() == QEvent::Resize)
+    if (watched == Panel1 && (event->type() == QEvent::Resize || event->type() == QEvent::Show))
         PlaceVersionLabel();
     return QMainWindow::eventFilter(watched, event);
 }

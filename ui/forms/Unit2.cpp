@@ -2,6 +2,7 @@
 
 #include "core/GccIni.h"
 #include "ui/widgets/ErrorGuard.h"
+#include "ui/widgets/FontFamilies.h"
 #include "ui/widgets/Placing.h"
 #include "ui/widgets/RadioMarking.h"
 #include "ui/widgets/TextConversion.h"
@@ -40,7 +41,7 @@ protected:
 QFont HeadingFont()
 {
     QFont font;
-    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(Ui::InstalledFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}));
     font.setPixelSize(13);
     font.setBold(true);
     return font;

@@ -5,6 +5,7 @@
 #include "core/Questions.h"
 #include "platform/FileSystem.h"
 #include "ui/widgets/ErrorGuard.h"
+#include "ui/widgets/FontFamilies.h"
 #include "ui/widgets/Placing.h"
 #include "ui/widgets/QuestionBox.h"
 #include "ui/widgets/TextConversion.h"
@@ -38,8 +39,8 @@ QFont WindowFont()
 {
     // Tahoma where it is installed; otherwise a sans face that has Cyrillic.
     QFont font;
-    font.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans"),
-                      QStringLiteral("Arial")});
+    font.setFamilies(Ui::InstalledFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"),
+                                            QStringLiteral("DejaVu Sans"), QStringLiteral("Arial")}));
     font.setPixelSize(15);
     return font;
 }

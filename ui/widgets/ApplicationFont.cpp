@@ -1,5 +1,7 @@
 #include "ui/widgets/ApplicationFont.h"
 
+#include "ui/widgets/FontFamilies.h"
+
 #include <QApplication>
 #include <QFont>
 
@@ -8,7 +10,7 @@ namespace Ui {
 void ApplyApplicationFont()
 {
     QFont font = QApplication::font();
-    font.setFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
+    font.setFamilies(InstalledFamilies({QStringLiteral("Segoe UI"), QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")}));
     font.setPointSize(9);
     QApplication::setFont(font);
 }
