@@ -227,6 +227,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SettingsWindowTest, LayoutCaptionsAndFonts)
 {
     Start();
+    Form2->show(); // captions are fitted when the window is first shown
+    QApplication::processEvents();
     struct Placement {
         const char* name;
         QString caption;

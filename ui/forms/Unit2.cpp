@@ -49,12 +49,10 @@ QFont HeadingFont()
 
 // Labels and radio buttons size themselves to their caption, from the
 // designed size up: a caption wider in the local font is not cut off.
-template <class Widget>
-Widget* FitToCaption(Widget* widget)
+void FitToCaption(QWidget* widget)
 {
     const int width = std::max(widget->width(), widget->sizeHint().width());
     widget->resize(width, widget->height());
-    return widget;
 }
 
 QLabel* HeadingLabel(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
@@ -65,13 +63,13 @@ QLabel* HeadingLabel(QWidget* parent, const char* name, const QString& caption, 
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, Qt::blue);
     label->setPalette(palette);
-    return FitToCaption(label);
+    return label;
 }
 
 QRadioButton* Radio(QWidget* parent, const char* name, const QString& caption, int left, int top, int width,
                     int height)
 {
-    return FitToCaption(Ui::Place(new QRadioButton(caption, parent), name, left, top, width, height));
+    return Ui::Place(new QRadioButton(caption, parent), name, left, top, width, height);
 }
 
 // Enter in Edit1 must not press a button: the window has no default button.
@@ -100,12 +98,25 @@ TForm2::TForm2(Routines::ProgramState& state, QWidget* parent)
 // Every showing opens centred on the main window, wherever that window is.
 void TForm2::showEvent(QShowEvent* event)
 {
+    FitCaptions();
     if (QWidget* owner = parentWidget()) {
         QRect frame = frameGeometry();
         frame.moveCenter(owner->window()->frameGeometry().center());
         move(frame.topLeft());
     }
     Ui::ActivatingDialog::showEvent(event);
+}
+
+// On the first showing: measuring the captions loads the heading font,
+// which a window that stays hidden never needs.
+void TForm2::FitCaptions()
+{
+    if (captionsFitted_)
+        return;
+    for (QWidget* widget : std::initializer_list<QWidget*>{Label1, RadioButton1, RadioButton6, RadioButton2, Label3,
+                                                           RadioButton3, RadioButton4, RadioButton5})
+        FitToCaption(widget);
+    captionsFitted_ = true;
 }
 
 void TForm2::CreateControls()

@@ -78,6 +78,8 @@ private:
     void ShowDirGcc();          // Edit1 shows DirGCC
     void MarkCurrentChoice(bool withChosenFolder);
     void MarkOpenEncoding(); // the code-page group shows OpenEncoding
+    void FitCaptions();
 
     Routines::ProgramState& state_;
+    bool captionsFitted_ = false;
 };
