@@ -136,7 +136,11 @@ TextLook LookOfStyle(int style)
 QFont EditorFont(int points)
 {
     QFont font;
-    font.setFamilies(InstalledFamilies({QStringLiteral("Courier New")}, QFont::TypeWriter));
+    // Where Courier New is missing (Linux) the system shows Liberation Mono
+    // for it, or DejaVu Sans Mono without that: named here, so that no
+    // substitute has to be looked for.
+    font.setFamilies(InstalledFamilies(
+        {QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")}, QFont::TypeWriter));
     font.setStyleHint(QFont::TypeWriter, QFont::PreferDefault);
     font.setFixedPitch(true);
     font.setPointSize(points < 1 ? 1 : points);

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QSplitter>
 
 #include <algorithm>
@@ -65,7 +66,6 @@ TForm4::TForm4(Routines::ProgramState& state, QWidget* parent)
     setWindowTitle(QStringLiteral("Список ключевых слов"));
     MakeFixedFrame(kClientWidth, kClientHeight);
     move(377, 168); // the layout's place, not centred on the main window
-    setFont(WindowFont());
     QPalette colours = palette();
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         colours.setColor(role, Qt::black);
@@ -144,6 +144,15 @@ void TForm4::hideEvent(QHideEvent* event)
     // The next showing reads the file again, whatever was reported before.
     skipActivationAfterReport_ = false;
     Ui::ActivatingDialog::hideEvent(event);
+}
+
+// The window's font is given when it is first shown: its controls would
+// otherwise load it at start-up to measure themselves.
+void TForm4::showEvent(QShowEvent* event)
+{
+    if (!testAttribute(Qt::WA_SetFont))
+        setFont(WindowFont());
+    Ui::ActivatingDialog::showEvent(event);
 }
 
 void TForm4::FormActivate()

@@ -69,6 +69,7 @@ public:
     QPushButton* Button5 = nullptr;
 
 protected:
+    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
 
 private:
