@@ -1,15 +1,22 @@
 // How fast the core converts what the pupil opens and saves, beside iconv in
-// the same process, and the UTF-8 load rule beside the CP866 decoder, on generated C++ sources (bench/generate-source.py) of
-// 1, 10 and 50 MB with about a third of Cyrillic bytes.
+// the same process, the UTF-8 load rule beside the CP866 decoder, and how
+// fast it writes the HTML page of styled text, on generated C++ sources
+// (bench/generate-source.py) of 1, 10 and 50 MB with about a third of
+// Cyrillic bytes.
 //   see the README: build-bench/bench/zevra_core_bench
 
 #include "core/CodePages.h"
 #include "core/Document.h"
+#include "core/HtmlPage.h"
 #include "core/HtmlText.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>
 
+#include <algorithm>
+#include <cctype>
+
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -161,6 +168,112 @@ void EscapeHtml(benchmark::State& state)
     Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Routines::EscapeHtml(s); });
 }
 
+// The text styled as the editor's C++ highlighter styles it, in the numbers
+// of its styles and the looks of Zevra's colours: comments, strings,
+// numbers, keywords and preprocessor lines in a look of their own,
+// operators and identifiers like plain text; each byte followed by its style.
+enum CppStyle : char { Plain = 0, Comment = 1, LineComment = 2, Number = 4, Keyword = 5, String = 6, Preprocessor = 9,
+                       Operator = 10, Identifier = 11 };
+
+Routines::HtmlStyleLooks CppLooks()
+{
+    Routines::HtmlStyleLooks looks{};
+    looks[Comment] = {0xBEBEBE, false, true};
+    looks[LineComment] = {0xBEBEBE, false, true};
+    looks[Number] = {0xFF0000, false, false};
+    looks[Keyword] = {0x0000FF, true, false};
+    looks[String] = {0x008000, false, false};
+    looks[Preprocessor] = {0x008000, true, false};
+    return looks;
+}
+
+std::string StyledLikeCpp(const std::string& text)
+{
+    static const char* const kKeywords[] = {"int", "for", "if", "else", "return", "using", "namespace"};
+    const auto word = [](char c) { return c == '_' || std::isalnum(static_cast<unsigned char>(c)); };
+    const auto past = [&text](std::size_t found, std::size_t length) {
+        return found == std::string::npos ? text.size() : found + length;
+    };
+    std::string styles(text.size(), Plain);
+    for (std::size_t at = 0; at < text.size();) {
+        const char c = text[at];
+        std::size_t end = at + 1;
+        char style = Plain;
+        if (text.compare(at, 2, "//") == 0 || c == '#') {
+            end = past(text.find_first_of("\r\n", at), 0);
+            style = c == '#' ? Preprocessor : LineComment;
+        } else if (text.compare(at, 2, "/*") == 0) {
+            end = past(text.find("*/", at + 2), 2);
+            style = Comment;
+        } else if (c == '"') {
+            end = past(text.find('"', at + 1), 1);
+            style = String;
+        } else if (std::isdigit(static_cast<unsigned char>(c))) {
+            while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+                ++end;
+            style = Number;
+        } else if (word(c)) {
+            while (end < text.size() && word(text[end]))
+                ++end;
+            style = Identifier;
+            for (const char* keyword : kKeywords)
+                if (text.compare(at, end - at, keyword) == 0)
+                    style = Keyword;
+        } else if (std::strchr("(){}[];,.<>=+-*/%!&|", c) != nullptr) {
+            style = Operator;
+        }
+        styles.replace(at, end - at, end - at, style);
+        at = end;
+    }
+    std::string styled(2 * text.size(), '\0');
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        styled[2 * i] = text[i];
+        styled[2 * i + 1] = styles[i];
+    }
+    return styled;
+}
+
+const std::string& StyledSource(int megabytes)
+{
+    static std::map<int, std::string> styled;
+    auto found = styled.find(megabytes);
+    if (found == styled.end())
+        found = styled.emplace(megabytes, StyledLikeCpp(Source(megabytes, "utf-8"))).first;
+    return found->second;
+}
+
+// The page whole, in memory.
+void HtmlPageWhole(benchmark::State& state)
+{
+    const std::string& styled = StyledSource(static_cast<int>(state.range(0)));
+    const Routines::HtmlStyleLooks looks = CppLooks();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Routines::HtmlPage(Routines::HtmlPageSettings{}, styled, looks));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * styled.size() / 2));
+}
+
+// The page as the export writes it: the styled text read twice in pieces
+// of 512 Ki characters, as the editor hands them, and the page going out
+// piece by piece (here into a string kept from one run to the next).
+void HtmlPageWritten(benchmark::State& state)
+{
+    const std::string& styled = StyledSource(static_cast<int>(state.range(0)));
+    const Routines::HtmlStyleLooks looks = CppLooks();
+    constexpr std::size_t kPiece = std::size_t{2} << 19;
+    const auto read = [&styled](const Routines::HtmlPieceSink& add) {
+        for (std::size_t at = 0; at < styled.size(); at += kPiece)
+            add(std::string_view(styled).substr(at, kPiece));
+    };
+    std::string page;
+    for (auto _ : state) {
+        page.clear();
+        Routines::WriteHtmlPage(Routines::HtmlPageSettings{}, looks, read, [&page](std::string_view piece) { page += piece; });
+        benchmark::DoNotOptimize(page.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * styled.size() / 2));
+}
+
 #define ZEVRA_SIZES ->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
 BENCHMARK(DecodeCp866) ZEVRA_SIZES;
 BENCHMARK(IconvDecodeCp866) ZEVRA_SIZES;
@@ -178,5 +291,7 @@ BENCHMARK(DetectAsciiThenCp866Byte) ZEVRA_SIZES;
 BENCHMARK(OpenUtf8Document) ZEVRA_SIZES;
 BENCHMARK(CheckBeforeSave) ZEVRA_SIZES;
 BENCHMARK(EscapeHtml)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(HtmlPageWhole)->Arg(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(HtmlPageWritten)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace
