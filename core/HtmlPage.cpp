@@ -3,7 +3,7 @@
 #include "core/HtmlText.h"
 #include "platform/FileSystem.h"
 
-#include <optional>
+#include <algorithm>
 #include <vector>
 
 namespace Routines {
@@ -11,11 +11,8 @@ namespace {
 
 constexpr const char* kEol = "\r\n";
 constexpr std::string_view kTail = "</font></pre>\r\n</body>\r\n</html>\r\n";
-
-std::string StandInSpan()
-{
-    return std::string("<span class=\"") + kHtmlStandInClass + "\">";
-}
+// Text bytes escaped before the whole page's room is projected from them.
+constexpr std::size_t kSampleLength = std::size_t{1} << 16;
 
 std::string ColourName(std::uint32_t colour)
 {
@@ -93,96 +90,46 @@ std::string HtmlPage(const HtmlPageSettings& settings, std::string_view styled, 
 
 HtmlPageBuilder::HtmlPageBuilder(const HtmlPageSettings& settings, const HtmlStyleLooks& looks, std::size_t textLength)
     : settings_(settings)
-    , styleLooks_(looks)
-    , plain_{settings.fontColour, false, false}
+    , writer_(looks, HtmlLook{settings.fontColour, false, false})
     , textLength_(textLength)
 {
 }
 
-// Styles that look like the page's plain text get no class; the others one
-// per look, numbered in the order the looks first occur.
-int HtmlPageBuilder::ClassOf(unsigned char style)
-{
-    std::optional<int>& known = byStyle_[style];
-    if (known)
-        return *known;
-    const HtmlLook& look = styleLooks_[style];
-    known = -1;
-    if (look == plain_)
-        return -1;
-    for (std::size_t i = 0; i < looks_.size(); ++i)
-        if (looks_[i] == look)
-            return *(known = static_cast<int>(i));
-    looks_.push_back(look);
-    return *(known = static_cast<int>(looks_.size() - 1));
-}
-
 void HtmlPageBuilder::Add(std::string_view styled)
 {
-    const std::size_t length = styled.size() / 2;
-    const std::size_t kept = text_.size();
-    text_.resize(kept + length);
-    styles_.resize(kept + length);
-    for (std::size_t i = 0; i < length; ++i) {
-        text_[kept + i] = styled[2 * i];
-        styles_[kept + i] = styled[2 * i + 1];
-    }
-    Escape(false);
-}
-
-// The escaped text in spans, one span per run of one look. Until the last
-// piece, a character that may go on in the next piece (a UTF-8 sequence or a
-// CR before LF: at most four bytes) waits for it.
-void HtmlPageBuilder::Escape(bool last)
-{
-    const std::size_t length = text_.size();
-    std::size_t i = 0;
-    while (last ? i < length : i + 4 <= length) {
-        // Blanks and line breaks look alike in every style: they stay in the
-        // run around them, which keeps the page small.
-        const char c = text_[i];
-        const bool blank = c == ' ' || c == '\t' || c == '\r' || c == '\n';
-        const int wanted = blank ? open_ : ClassOf(static_cast<unsigned char>(styles_[i]));
-        if (wanted != open_) {
-            if (open_ >= 0)
-                body_ += "</span>";
-            if (wanted >= 0)
-                body_ += "<span class=\"" + ClassName(wanted) + "\">";
-            open_ = wanted;
+    std::string* body = writes_ ? &body_ : nullptr;
+    if (!projected_ && body != nullptr && sink_ == nullptr) {
+        // Reserve the whole page once, projected from what its first
+        // characters gave; pages of memory that end up unused are never
+        // touched.
+        const std::size_t sample = std::min(styled.size(), 2 * kSampleLength);
+        writer_.Add(styled.substr(0, sample), body);
+        styled.remove_prefix(sample);
+        const std::size_t escaped = writer_.Escaped();
+        if (escaped > 0) {
+            projected_ = true;
+            if (textLength_ > 2 * escaped) {
+                const double perByte = static_cast<double>(body_.size()) / static_cast<double>(escaped);
+                body_.reserve(static_cast<std::size_t>(perByte * 1.25 * static_cast<double>(textLength_)) + 65536);
+            }
         }
-        i = AppendHtmlCharacter(body_, text_, i, kEol, true);
     }
-    text_.erase(0, i);
-    styles_.erase(0, i);
-    // Reserve the whole page once, projected from what the first piece gave;
-    // pages of memory that end up unused are never touched.
-    const bool first = escaped_ == 0;
-    escaped_ += i;
-    if (sink_ == nullptr && first && !last && escaped_ > 0 && textLength_ > 2 * escaped_) {
-        const double perByte = static_cast<double>(body_.size()) / static_cast<double>(escaped_);
-        body_.reserve(static_cast<std::size_t>(perByte * 1.25 * static_cast<double>(textLength_)) + 65536);
-    }
+    writer_.Add(styled, body);
     Flush();
 }
 
 // The rest of the text and the end of its last span.
 void HtmlPageBuilder::Drain()
 {
-    Escape(true);
-    if (open_ >= 0)
-        body_ += "</span>";
-    open_ = -1;
+    writer_.End(writes_ ? &body_ : nullptr);
     Flush();
 }
 
-// With a sink, what the body has grown by goes there: whole spans and
-// characters, so that a framed stand-in is always seen whole.
+// With a sink, what the body has grown by goes there.
 void HtmlPageBuilder::Flush()
 {
     if (sink_ == nullptr || body_.empty())
         return;
-    if (!framesStandIns_ && body_.find(StandInSpan()) != std::string::npos)
-        framesStandIns_ = true;
     (*sink_)(body_);
     body_.clear();
 }
@@ -197,7 +144,7 @@ std::string HtmlPageBuilder::Head(bool framesStandIns) const
     head += std::string("<meta name=\"generator\" content=\"Zevra\">") + kEol;
     head += "<title>" + EscapeHtml(settings_.title) + "</title>" + kEol;
     head += std::string("<style type=\"text/css\">") + kEol;
-    head += StyleSheet(settings_, looks_, framesStandIns);
+    head += StyleSheet(settings_, writer_.ClassLooks(), framesStandIns);
     head += std::string("</style>") + kEol;
     head += std::string("</head>") + kEol;
     head += std::string("<body>") + kEol;
@@ -209,7 +156,7 @@ std::string HtmlPageBuilder::Head(bool framesStandIns) const
 std::string HtmlPageBuilder::Finish()
 {
     Drain();
-    const std::string head = Head(body_.find(StandInSpan()) != std::string::npos);
+    const std::string head = Head(writer_.FramesStandIns());
     // The page grows in place around the body: no second copy of it.
     std::string page = std::move(body_);
     page.insert(0, head);
@@ -220,19 +167,17 @@ std::string HtmlPageBuilder::Finish()
 void WriteHtmlPage(const HtmlPageSettings& settings, const HtmlStyleLooks& looks,
                    const std::function<void(const HtmlPieceSink&)>& read, const HtmlPieceSink& sink)
 {
-    // First the looks that occur and whether stand-ins are framed, from a
-    // page that is made and dropped piece by piece.
+    // First the looks that occur and whether stand-ins are framed, from the
+    // text read through once without writing anything.
     HtmlPageBuilder survey(settings, looks);
-    const HtmlPieceSink drop = [](std::string_view) {};
-    survey.sink_ = &drop;
+    survey.writes_ = false;
     read([&survey](std::string_view piece) { survey.Add(piece); });
     survey.Drain();
 
     HtmlPageBuilder page(settings, looks);
-    page.byStyle_ = survey.byStyle_;
-    page.looks_ = survey.looks_;
+    page.writer_.TakeClasses(survey.writer_);
     page.sink_ = &sink;
-    sink(page.Head(survey.framesStandIns_));
+    sink(page.Head(survey.writer_.FramesStandIns()));
     read([&page](std::string_view piece) { page.Add(piece); });
     page.Drain();
     sink(kTail);

@@ -4,26 +4,14 @@
 // preformatted block. Plain string work; the editor supplies its styled text
 // and what each style looks like.
 
-#include <array>
+#include "core/HtmlBody.h"
+
 #include <cstdint>
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Routines {
-
-// How a run of text looks: what the page's style sheet expresses.
-struct HtmlLook {
-    std::uint32_t colour = 0; // 0xRRGGBB
-    bool bold = false;
-    bool italic = false;
-    bool operator==(const HtmlLook& other) const = default;
-};
-
-// The look of each of the editor's 256 styles.
-using HtmlStyleLooks = std::array<HtmlLook, 256>;
 
 struct HtmlPageSettings {
     std::string title;
@@ -59,25 +47,17 @@ public:
 private:
     friend void WriteHtmlPage(const HtmlPageSettings&, const HtmlStyleLooks&, const std::function<void(const HtmlPieceSink&)>&,
                               const HtmlPieceSink&);
-    void Escape(bool last);
     void Drain();
     void Flush();
     std::string Head(bool framesStandIns) const;
-    int ClassOf(unsigned char style);
 
     HtmlPageSettings settings_;
-    const HtmlStyleLooks& styleLooks_;
-    HtmlLook plain_;
-    std::array<std::optional<int>, 256> byStyle_{};
-    std::vector<HtmlLook> looks_; // the looks with a class, in order of first use
+    HtmlBodyWriter writer_;
     std::size_t textLength_;
-    std::size_t escaped_ = 0; // text bytes already in body_
-    std::string text_;        // bytes not yet escaped: at most a character's tail
-    std::string styles_;      // their styles
+    bool projected_ = false; // the page's room reserved, or found not worth it
     std::string body_;
-    int open_ = -1; // class of the open span, -1 for none
     const HtmlPieceSink* sink_ = nullptr; // set: the body goes there as it grows
-    bool framesStandIns_ = false;         // seen in what went to sink_
+    bool writes_ = true;                  // false: only the classes and frames that occur are found
 };
 
 // Writes the page of the styled text that read hands, piece by piece, to the

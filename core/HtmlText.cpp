@@ -59,8 +59,9 @@ bool IsNoncharacter(char32_t c)
     return (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
 }
 
-// The abbreviation that stands in for an invisible control, or null.
-const char* StandInOf(char32_t c)
+} // namespace
+
+const char* HtmlStandInOf(char32_t c)
 {
     static constexpr const char* kC1[] = {"PAD", "HOP", "BPH", "NBH", "IND", "NEL", "SSA", "ESA",
                                           "HTS", "HTJ", "VTS", "PLD", "PLU", "RI",  "SS2", "SS3",
@@ -84,8 +85,6 @@ const char* StandInOf(char32_t c)
     default: return nullptr;
     }
 }
-
-} // namespace
 
 std::size_t AppendHtmlCharacter(std::string& html, const std::string& text, std::size_t at, const char* lineBreak, bool framed)
 {
@@ -121,7 +120,7 @@ std::size_t AppendHtmlCharacter(std::string& html, const std::string& text, std:
         return at + 1;
     }
     const char32_t codePoint = CodePoint(text, at, length);
-    if (const char* standIn = StandInOf(codePoint)) {
+    if (const char* standIn = HtmlStandInOf(codePoint)) {
         if (framed) {
             html += "<span class=\"";
             html += kHtmlStandInClass;

@@ -24,6 +24,10 @@ inline constexpr const char* kHtmlStandInClass = "zctl";
 std::size_t AppendHtmlCharacter(std::string& html, const std::string& text, std::size_t at, const char* lineBreak,
                                 bool framed = false);
 
+// The abbreviation that stands in for the invisible control c ("SOS",
+// "RLO"), or null for every other character.
+const char* HtmlStandInOf(char32_t c);
+
 // The whole text escaped so, without frames; line breaks become LF.
 std::string EscapeHtml(const std::string& text);
 
