@@ -49,11 +49,18 @@ public:
     // style sheet may precede the text.
     void TakeClasses(const HtmlBodyWriter& survey);
 
+    // Styles of one class that runs of plain characters may have.
+    static constexpr std::size_t kRunStyles = 4;
+
 private:
     static constexpr std::size_t kCharacterMost = 4; // bytes of the longest character
     static constexpr std::int16_t kNotAsked = -2;
+    static constexpr std::uint16_t kNoStyle = 0x100;
+    static constexpr std::size_t kSurveyBlock = 64; // bytes of text passed over at once
 
     std::size_t Escape(const unsigned char* pairs, std::size_t count, std::size_t at, std::size_t stop, std::string* body);
+    std::size_t Survey(const unsigned char* pairs, std::size_t count, std::size_t at, std::size_t stop);
+    bool PassesOver(const unsigned char* pairs) const;
     template <bool Writes>
     std::size_t EscapeCharacters(const unsigned char* pairs, std::size_t count, std::size_t at, std::size_t stop,
                                  std::string* body);
@@ -63,7 +70,11 @@ private:
     const HtmlStyleLooks& styleLooks_;
     HtmlLook plain_;
     std::array<std::int16_t, 256> classOf_; // of each style: -1 for none, or kNotAsked
+    std::array<std::uint8_t, 256> notAsked_; // of each style: 1 while classOf_ says kNotAsked
     std::vector<HtmlLook> looks_;
+    // Of no class and of each class, up to kRunStyles of its styles, the
+    // rest kNoStyle.
+    std::vector<std::array<std::uint16_t, kRunStyles>> runStyles_;
     int open_ = -1; // class of the open span, -1 for none
     bool framesStandIns_ = false;
     std::size_t escaped_ = 0;

@@ -45,6 +45,15 @@ Routines::HtmlStyleLooks AllDifferentLooks()
     return looks;
 }
 
+// Three looks, each of many styles.
+Routines::HtmlStyleLooks FewLooks()
+{
+    Routines::HtmlStyleLooks looks{};
+    for (std::size_t style = 0; style < looks.size(); ++style)
+        looks[style] = {static_cast<std::uint32_t>(style % 3 * 0x400000), style % 3 == 1, false};
+    return looks;
+}
+
 std::string Styled(const std::string& text, const std::string& styles)
 {
     std::string styled;
@@ -169,6 +178,45 @@ TEST(HtmlPageAgainstReferenceTest, PlainColourOfTheSettingsDecidesWhatHasNoClass
     ExpectPagesAsReference(styled, {6, 7, 23}, SomeLooks(), settings, "red plain in pieces");
 }
 
+// Long plain runs are passed over whole while the looks that occur are
+// found: a style met the first time, on a character, a lone or a consumed
+// continuation byte or a blank, and a stand-in, at every place around the
+// borders of what is passed over.
+TEST(HtmlPageAgainstReferenceTest, RareEventsInLongPlainRuns)
+{
+    // Characters of one to four bytes; the borders fall on every kind.
+    std::string text;
+    std::string styles;
+    while (text.size() < 600) {
+        text += "int x = 1; // \xD0\x9F\xD1\x80\xD0\xB8 \xE4\xB8\xAD\xF0\x9F\x98\x80 \xD0\xBC\xD0\xB8\xD1\x80\r\n";
+        styles += "bbbaaaaacaa" + std::string(24, 'd') + "aa";
+    }
+    ASSERT_EQ(text.size(), styles.size());
+    const std::string styled = Styled(text, styles);
+    const Routines::HtmlStyleLooks looks = AllDifferentLooks();
+    const std::vector<std::string> inserted = {"\u202E", "\u0085", "\u061C", "\xE2\x80", "\x80", "x", " "};
+    for (std::size_t at = 0; at < 300; ++at) {
+        const std::string where = " at " + std::to_string(at);
+        std::string restyled = styled;
+        restyled[2 * at + 1] = 9;
+        ExpectPagesAsReference(restyled, {}, looks, Routines::HtmlPageSettings{}, "new style" + where);
+        // A new style on a continuation byte of the third line, the text
+        // shifted so that its characters cross every border.
+        const bool shifts = at / (text.find('\n') + 1) == 2 && (text[at] & 0xC0) == 0x80;
+        for (std::size_t shift = 1; shifts && shift < 64; ++shift) {
+            const std::string shifted = Styled(std::string(shift, 'x'), "") + restyled;
+            ExpectPagesAsReference(shifted, {}, looks, Routines::HtmlPageSettings{},
+                                   "new style" + where + ", shifted by " + std::to_string(shift));
+        }
+        for (const std::string& bytes : inserted)
+            for (const char* style : {"d", "j"}) {
+                const std::string more = styled.substr(0, 2 * at) + Styled(bytes, style) + styled.substr(2 * at);
+                ExpectPagesAsReference(more, {2 * (at / 2 + 100)}, looks, Routines::HtmlPageSettings{},
+                                       "inserted in style " + std::string(style) + where);
+            }
+    }
+}
+
 // Random text from pieces that make every path likely: runs of code-like
 // ASCII, Cyrillic words, markup, blanks and line breaks, controls, every
 // length of UTF-8 sequence, malformed and cut-off sequences; styles in runs
@@ -208,13 +256,13 @@ TEST(HtmlPageAgainstReferenceTest, RandomStyledTextsInRandomPieces)
     const Routines::HtmlPageSettings settings;
     for (int round = 0; round < 300; ++round) {
         const std::size_t length = round < 250 ? 1 + random() % 64 : 1000 + random() % 20000;
-        const std::string styled = RandomStyled(random, length, round % 3 == 2 ? 256 : 8);
+        const std::string styled = RandomStyled(random, length, round % 3 == 0 ? 8 : 256);
         std::vector<std::size_t> borders;
         const std::size_t pieces = random() % 8;
         for (std::size_t i = 0; i < pieces; ++i)
             borders.push_back(random() % (styled.size() + 1));
         std::sort(borders.begin(), borders.end());
-        const Routines::HtmlStyleLooks looks = round % 3 == 2 ? AllDifferentLooks() : SomeLooks();
+        const Routines::HtmlStyleLooks looks = round % 3 == 0 ? SomeLooks() : round % 3 == 1 ? AllDifferentLooks() : FewLooks();
         ExpectPagesAsReference(styled, {}, looks, settings, "round " + std::to_string(round) + " whole");
         ExpectPagesAsReference(styled, borders, looks, settings, "round " + std::to_string(round) + " in pieces");
     }
