@@ -18,8 +18,8 @@ enum Kind : unsigned char {
     kCopied,   // printable ASCII that the page carries as it is
     kBlank,    // a space or a tab: carried as it is, in whatever span is open
     kEntity,   // a markup character or a control, written as an entity
-    kLineFeed, // the page's line break, as the CR LF it may end
-    kReturn,   // the page's line break, alone or with the LF after it
+    kLineFeed, // a line break
+    kReturn,   // a line break, alone or with the LF after it
     kWide,     // the start of a character of two or more bytes, or a malformed byte
 };
 
@@ -315,7 +315,8 @@ void HtmlBodyWriter::Add(std::string_view styled, std::string* body)
         std::array<unsigned char, 2 * (kCharacterMost - 1 + kCharacterMost)> joined;
         const std::size_t taken = std::min(count, kCharacterMost);
         std::memcpy(joined.data(), held_.data(), 2 * heldCount_);
-        std::memcpy(joined.data() + 2 * heldCount_, pairs, 2 * taken);
+        if (taken > 0)
+            std::memcpy(joined.data() + 2 * heldCount_, pairs, 2 * taken);
         const std::size_t joinedCount = heldCount_ + taken;
         if (taken == count) { // the whole piece is in the join
             Hold(joined.data(), Escape(joined.data(), joinedCount, 0, StopBefore(joinedCount, kCharacterMost), body),
@@ -342,7 +343,8 @@ void HtmlBodyWriter::End(std::string* body)
 void HtmlBodyWriter::Hold(const unsigned char* pairs, std::size_t from, std::size_t count)
 {
     heldCount_ = count - from;
-    std::memcpy(held_.data(), pairs + 2 * from, 2 * heldCount_);
+    if (heldCount_ > 0)
+        std::memcpy(held_.data(), pairs + 2 * from, 2 * heldCount_);
 }
 
 // The characters that start at indexes at.. before stop of the count bytes

@@ -20,7 +20,9 @@ inline constexpr const char* kHtmlStandInClass = "zctl";
 // U+200F, U+202A..U+202E, U+2066..U+2069), show as their abbreviation
 // ("SOS", "RLO"): in a span of class kHtmlStandInClass when framed, else
 // between "<" and ">". A noncharacter, and a byte that starts no valid UTF-8
-// sequence, become U+FFFD.
+// sequence, become U+FFFD. The text block of the page (core/HtmlBody.h)
+// follows these rules in a loop of its own, held to this function by
+// tests/core/HtmlPageAgainstReferenceTest.cpp.
 std::size_t AppendHtmlCharacter(std::string& html, const std::string& text, std::size_t at, const char* lineBreak,
                                 bool framed = false);
 
