@@ -26,7 +26,8 @@ using HtmlStyleLooks = std::array<HtmlLook, 256>;
 
 class HtmlBodyWriter {
 public:
-    // Styles that look like plain get no class.
+    // plain: the look of the page's plain text; styles that look like it
+    // get no class.
     HtmlBodyWriter(const HtmlStyleLooks& looks, const HtmlLook& plain);
 
     // Escapes the next piece of styled text onto the end of body; without a
@@ -38,8 +39,8 @@ public:
     // The character still waiting and the end of the last span.
     void End(std::string* body);
 
-    // The looks with a class, class n in the order the looks first occur
-    // named "z" followed by n + 1.
+    // The looks that have a class, in the order they first occur: class n
+    // is named "z" and the number n + 1.
     const std::vector<HtmlLook>& ClassLooks() const { return looks_; }
     // Whether an invisible control has been framed (core/HtmlText.h).
     bool FramesStandIns() const { return framesStandIns_; }
