@@ -2,6 +2,7 @@
 
 #include "ui/editor/EditorCommands.h"
 #include "ui/editor/EditorFolding.h"
+#include "ui/editor/NewLine.h"
 #include "ui/editor/SmartTabs.h"
 
 #include <Qsci/qscicommandset.h>
@@ -189,8 +190,8 @@ void EditorKeyMap::BuildEditing()
     BindMessage(K(kCtrlShift, Qt::Key_Y), S::SCI_DELLINERIGHT);
 
     // Line breaks.
-    BindMessage(K(kNone, Qt::Key_Return), S::SCI_NEWLINE);
-    BindMessage(K(kCtrl, Qt::Key_M), S::SCI_NEWLINE);
+    Bind(K(kNone, Qt::Key_Return), [editor] { NewLineKeepingIndentation(editor); });
+    Bind(K(kCtrl, Qt::Key_M), [editor] { NewLineKeepingIndentation(editor); });
     Bind(K(kCtrl, Qt::Key_N), [editor] { BreakLineCaretStaying(editor); });
 
     // Tabs and indentation, insert and overwrite.
