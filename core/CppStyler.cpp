@@ -1,0 +1,915 @@
+#include "core/CppStyler.h"
+
+#include "core/CppConditions.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+// The rules follow Scintilla's LexCPP.cxx (QScintilla 2.13) step by step,
+// including its quirks, because the page must show what the editor shows:
+// the lexer walks the text character by character (UTF-8 decoded the way
+// Scintilla decodes it) with a state, a "segment" that is coloured when the
+// state is set and can be re-coloured as a whole before that (a number that
+// meets "_" turns into a user literal from its first digit), and a line
+// counter of its own that the line-continuation rule can put out of step.
+// Only the looks are kept: the lexer's "inactive preprocessor branch"
+// variants look the same, so #if tracking is left out.
+
+namespace Routines {
+namespace {
+
+// The lexer's states (SCE_C_*).
+enum State : int {
+    kDefault = 0,
+    kComment = 1,
+    kCommentLine = 2,
+    kCommentDoc = 3,
+    kNumber = 4,
+    kWord = 5,
+    kString = 6,
+    kCharacter = 7,
+    kPreprocessor = 9,
+    kOperator = 10,
+    kIdentifier = 11,
+    kStringEol = 12,
+    kVerbatim = 13,
+    kRegex = 14,
+    kCommentLineDoc = 15,
+    kCommentDocKeyword = 17,
+    kCommentDocKeywordError = 18,
+    kStringRaw = 20,
+    kPreprocessorComment = 23,
+    kPreprocessorCommentDoc = 24,
+    kUserLiteral = 25,
+};
+
+unsigned char LookOf(int state)
+{
+    switch (state) {
+    case kComment:
+    case kCommentLine:
+    case kCommentDoc:
+    case kCommentLineDoc:
+    case kCommentDocKeyword:
+    case kCommentDocKeywordError:
+    case kPreprocessorComment:
+    case kPreprocessorCommentDoc:
+        return CppLookStyle::Comment;
+    case kPreprocessor:
+        return CppLookStyle::Preprocessor;
+    case kWord:
+        return CppLookStyle::ReservedWord;
+    case kNumber:
+        return CppLookStyle::Number;
+    case kString:
+    case kCharacter:
+    case kStringEol:
+    case kVerbatim:
+    case kStringRaw:
+        return CppLookStyle::String;
+    default:
+        return CppLookStyle::Plain;
+    }
+}
+
+// States the lexer treats like white space when it looks back for the
+// character before a "/".
+bool IsSpaceEquivalent(int state)
+{
+    return state <= kCommentDoc || state == kCommentLineDoc || state == kCommentDocKeyword || state == kCommentDocKeywordError;
+}
+
+constexpr std::string_view kReservedWords =
+    "and and_eq asm auto bitand bitor bool break case "
+    "catch char class compl const const_cast continue "
+    "default delete do double dynamic_cast else enum "
+    "explicit export extern false float for friend goto if "
+    "inline int long mutable namespace new not not_eq "
+    "operator or or_eq private protected public register "
+    "reinterpret_cast return short signed sizeof static "
+    "static_cast struct switch template this throw true "
+    "try typedef typeid typename union unsigned using "
+    "virtual void volatile wchar_t while xor xor_eq";
+
+// The reserved words by first letter, for a look-up without allocation.
+class ReservedWordTable {
+public:
+    ReservedWordTable()
+    {
+        std::size_t at = 0;
+        while (at < kReservedWords.size()) {
+            std::size_t end = kReservedWords.find(' ', at);
+            if (end == std::string_view::npos)
+                end = kReservedWords.size();
+            const std::string_view word = kReservedWords.substr(at, end - at);
+            byFirst_[static_cast<unsigned char>(word[0])].push_back(word);
+            longest_ = std::max(longest_, word.size());
+            at = end + 1;
+        }
+    }
+
+    bool Contains(std::string_view word) const
+    {
+        if (word.empty() || word.size() > longest_)
+            return false;
+        for (const std::string_view candidate : byFirst_[static_cast<unsigned char>(word[0])]) {
+            if (candidate == word)
+                return true;
+        }
+        return false;
+    }
+
+private:
+    std::array<std::vector<std::string_view>, 256> byFirst_;
+    std::size_t longest_ = 0;
+};
+
+const ReservedWordTable& ReservedWords()
+{
+    static const ReservedWordTable table;
+    return table;
+}
+
+// Character classes of the lexer for ASCII; every character from 0x80 on is
+// a word character and nothing else.
+enum ClassBit : std::uint16_t {
+    kWordChar = 1,       // continues a name or a number: letters, digits, "._"
+    kWordStart = 2,      // starts a name: letters, "_$"
+    kOperatorChar = 4,   // isoperator
+    kSpace = 8,          // IsASpace: space, \t..\r
+    kDoxygen = 16,       // continues a documentation keyword
+    kInvalidRawFirst = 32, // cannot follow R" in a raw string
+    kBeforeRegex = 64,   // a "/" after it starts a regular expression
+};
+
+struct ClassTable {
+    std::array<std::uint16_t, 128> bits{};
+    constexpr ClassTable()
+    {
+        for (int c = 0; c < 128; ++c) {
+            const bool alpha = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+            const bool digit = c >= '0' && c <= '9';
+            std::uint16_t b = 0;
+            if (alpha || digit || c == '.' || c == '_')
+                b |= kWordChar;
+            if (alpha || c == '_' || c == '$')
+                b |= kWordStart;
+            if (c == ' ' || (c >= 0x09 && c <= 0x0d))
+                b |= kSpace;
+            if (alpha)
+                b |= kDoxygen;
+            bits[c] = b;
+        }
+        for (const char c : std::string_view("%^&*()-+=|{}[]:;<>,/?!.~"))
+            bits[static_cast<unsigned char>(c)] |= kOperatorChar;
+        for (const char c : std::string_view("$@\\&<>#{}[]"))
+            bits[static_cast<unsigned char>(c)] |= kDoxygen;
+        for (const char c : std::string_view(" )\\\t\v\f\n"))
+            bits[static_cast<unsigned char>(c)] |= kInvalidRawFirst;
+        for (const char c : std::string_view("([{=,:;!%^&*|?~+-"))
+            bits[static_cast<unsigned char>(c)] |= kBeforeRegex;
+    }
+};
+
+constexpr ClassTable kClasses;
+
+inline bool Has(int ch, std::uint16_t bit)
+{
+    if (ch < 0)
+        return false;
+    if (ch >= 0x80)
+        return (bit & (kWordChar | kWordStart)) != 0;
+    return (kClasses.bits[static_cast<std::size_t>(ch)] & bit) != 0;
+}
+
+inline bool IsDigit(int ch)
+{
+    return ch >= '0' && ch <= '9';
+}
+
+inline bool IsTrail(unsigned char b)
+{
+    return b >= 0x80 && b < 0xc0;
+}
+
+// Where a line starts, where its line end starts, and where the next line
+// starts; the last line has no line end.
+struct LineSpan {
+    std::size_t start = 0;
+    std::size_t end = 0;
+    std::size_t next = 0;
+    bool last = true;
+};
+
+constexpr std::size_t kRunBatch = 1024;
+
+class Lexer {
+public:
+    Lexer(std::string_view text, CppRunSink& sink)
+        : s_(reinterpret_cast<const unsigned char*>(text.data()))
+        , len_(text.size())
+        , sink_(sink)
+    {
+    }
+
+    void Run();
+
+private:
+    // The text as the lexer reads it: 0 past the end.
+    unsigned char At(std::size_t p) const { return p < len_ ? s_[p] : 0; }
+
+    // The character at p as Scintilla decodes UTF-8: a malformed byte is
+    // one character 0xDC80 + byte.
+    int Decode(std::size_t p, std::size_t& width) const
+    {
+        width = 1;
+        if (p >= len_)
+            return 0;
+        const unsigned char b = s_[p];
+        if (b < 0x80)
+            return b;
+        return DecodeMultiByte(p, width);
+    }
+    int DecodeMultiByte(std::size_t p, std::size_t& width) const;
+
+    LineSpan LineFrom(std::size_t start) const;
+    // The lexer's LineEnd(line) for the comparisons it makes with it: any
+    // line before the current one ends before the current position.
+    std::size_t LineEndOf(std::size_t line);
+
+    // StyleContext.
+    void GetNextChar()
+    {
+        chNext_ = Decode(pos_ + width_, widthNext_);
+        atLineEnd_ = cur_.last ? pos_ >= cur_.next : pos_ + 1 >= cur_.next;
+    }
+    void Forward()
+    {
+        if (pos_ < len_ + 1) {
+            atLineStart_ = atLineEnd_;
+            if (atLineStart_)
+                EnterNextLine();
+            chPrev_ = ch_;
+            pos_ += width_;
+            ch_ = chNext_;
+            width_ = widthNext_;
+            GetNextChar();
+        } else {
+            atLineStart_ = false;
+            chPrev_ = ' ';
+            ch_ = ' ';
+            chNext_ = ' ';
+            atLineEnd_ = true;
+        }
+    }
+    void EnterNextLine();
+    void ColourUpTo(std::size_t stop, int state);
+    void SetState(int state)
+    {
+        ColourUpTo(std::min(pos_, len_), state_);
+        state_ = state;
+    }
+    void ChangeState(int state) { state_ = state; }
+    void ForwardSetState(int state)
+    {
+        Forward();
+        SetState(state);
+    }
+    bool Match(char c0) const { return ch_ == static_cast<unsigned char>(c0); }
+    bool Match(char c0, char c1) const
+    {
+        return ch_ == static_cast<unsigned char>(c0) && chNext_ == static_cast<unsigned char>(c1);
+    }
+    bool Match(std::string_view s) const;
+    int StyleBefore(std::size_t p) const { return p < startSeg_ ? lastRunState_ : kDefault; }
+
+    bool FollowsReturnKeyword() const;
+    bool FollowsPostfixOperator();
+    void NameEnds();
+    void StartPreprocessor();
+    void Flush();
+
+    const unsigned char* s_;
+    std::size_t len_;
+    CppRunSink& sink_;
+
+    std::size_t pos_ = 0;
+    std::size_t width_ = 1;
+    std::size_t widthNext_ = 1;
+    int ch_ = 0;
+    int chNext_ = 0;
+    int chPrev_ = 0;
+    bool atLineStart_ = true;
+    bool atLineEnd_ = false;
+    std::size_t curLine_ = 0;
+    LineSpan cur_;
+    std::size_t aheadLine_ = 0;
+    LineSpan ahead_;
+
+    std::size_t startSeg_ = 0;
+    int state_ = kDefault;
+    int lastRunState_ = kDefault;
+
+    // The lexer's own.
+    std::size_t lineCurrent_ = 0;
+    std::size_t lineEndNext_ = 0;
+    int chPrevNonWhite_ = ' ';
+    int visibleChars_ = 0;
+    int styleBeforeDocKeyword_ = kDefault;
+    bool continuationLine_ = false;
+    bool isIncludePreprocessor_ = false;
+    bool isStringInPreprocessor_ = false;
+    bool inRegexRange_ = false;
+    bool seenDocKeyBrace_ = false;
+    std::string rawTerminator_;
+    CppConditions conditions_;
+
+    // The last "+" or "-" seen before pmScanned_ (0: none), for the look
+    // back after "+" or "-".
+    std::size_t pmScanned_ = 1;
+    std::size_t lastPlusMinus_ = 0;
+
+    std::array<CppStyleRun, kRunBatch> runs_{};
+    std::size_t runCount_ = 0;
+};
+
+int Lexer::DecodeMultiByte(std::size_t p, std::size_t& width) const
+{
+    const unsigned char b0 = s_[p];
+    const int invalid = 0xDC80 + b0;
+    int count = 1;
+    if (b0 >= 0xc2 && b0 <= 0xdf)
+        count = 2;
+    else if (b0 >= 0xe0 && b0 <= 0xef)
+        count = 3;
+    else if (b0 >= 0xf0 && b0 <= 0xf4)
+        count = 4;
+    if (count == 1)
+        return invalid;
+    const unsigned char b1 = At(p + 1);
+    if (!IsTrail(b1))
+        return invalid;
+    if (count == 2) {
+        width = 2;
+        return ((b0 & 0x1f) << 6) | (b1 & 0x3f);
+    }
+    const unsigned char b2 = At(p + 2);
+    if (count == 3) {
+        if (!IsTrail(b2))
+            return invalid;
+        if (b0 == 0xe0 && (b1 & 0xe0) == 0x80)
+            return invalid; // overlong
+        if (b0 == 0xed && (b1 & 0xe0) == 0xa0)
+            return invalid; // surrogate
+        if (b0 == 0xef && b1 == 0xbf && (b2 == 0xbe || b2 == 0xbf))
+            return invalid; // U+FFFE, U+FFFF
+        if (b0 == 0xef && b1 == 0xb7 && ((b2 & 0xf0) == 0x90 || (b2 & 0xf0) == 0xa0))
+            return invalid; // U+FDD0..U+FDEF
+        width = 3;
+        return ((b0 & 0x0f) << 12) | ((b1 & 0x3f) << 6) | (b2 & 0x3f);
+    }
+    const unsigned char b3 = At(p + 3);
+    if (!IsTrail(b2) || !IsTrail(b3))
+        return invalid;
+    if ((b1 & 0x0f) == 0x0f && b2 == 0xbf && (b3 == 0xbe || b3 == 0xbf))
+        return invalid; // *FFFE, *FFFF
+    if (b0 == 0xf4 && b1 > 0x8f)
+        return invalid; // beyond U+10FFFF
+    if (b0 == 0xf0 && (b1 & 0xf0) == 0x80)
+        return invalid; // overlong
+    width = 4;
+    return ((b0 & 0x07) << 18) | ((b1 & 0x3f) << 12) | ((b2 & 0x3f) << 6) | (b3 & 0x3f);
+}
+
+LineSpan Lexer::LineFrom(std::size_t start) const
+{
+    LineSpan line;
+    line.start = start;
+    if (start >= len_) {
+        line.start = line.end = line.next = len_;
+        return line;
+    }
+    const unsigned char* p = s_ + start;
+    const unsigned char* const stop = s_ + len_;
+    while (p != stop && *p != '\n' && *p != '\r')
+        ++p;
+    line.end = static_cast<std::size_t>(p - s_);
+    if (p == stop) {
+        line.next = len_;
+        return line;
+    }
+    line.last = false;
+    line.next = line.end + ((*p == '\r' && p + 1 != stop && p[1] == '\n') ? 2 : 1);
+    return line;
+}
+
+std::size_t Lexer::LineEndOf(std::size_t line)
+{
+    if (line < curLine_)
+        return 0;
+    if (line == curLine_)
+        return cur_.end;
+    if (aheadLine_ <= curLine_ || aheadLine_ > line) {
+        aheadLine_ = curLine_;
+        ahead_ = cur_;
+    }
+    while (aheadLine_ < line) {
+        if (ahead_.last) {
+            // Lines past the end start and end at the end.
+            aheadLine_ = line;
+            ahead_ = LineFrom(len_);
+            break;
+        }
+        ahead_ = LineFrom(ahead_.next);
+        ++aheadLine_;
+    }
+    return ahead_.end;
+}
+
+void Lexer::EnterNextLine()
+{
+    const bool wasLast = cur_.last;
+    ++curLine_;
+    if (aheadLine_ == curLine_)
+        cur_ = ahead_;
+    else
+        cur_ = wasLast ? LineFrom(len_) : LineFrom(cur_.next);
+}
+
+void Lexer::ColourUpTo(std::size_t stop, int state)
+{
+    if (stop <= startSeg_)
+        return;
+    lastRunState_ = state;
+    const unsigned char style = LookOf(state);
+    if (runCount_ != 0 && runs_[runCount_ - 1].style == style) {
+        runs_[runCount_ - 1].end = stop;
+    } else {
+        if (runCount_ == kRunBatch)
+            Flush();
+        runs_[runCount_++] = CppStyleRun{stop, style};
+    }
+    startSeg_ = stop;
+}
+
+void Lexer::Flush()
+{
+    // The last run may still grow: it goes with the next batch.
+    if (runCount_ <= 1)
+        return;
+    sink_.Runs(runs_.data(), runCount_ - 1);
+    runs_[0] = runs_[runCount_ - 1];
+    runCount_ = 1;
+}
+
+bool Lexer::Match(std::string_view s) const
+{
+    if (s.empty() || ch_ != static_cast<unsigned char>(s[0]))
+        return false;
+    if (s.size() == 1)
+        return true;
+    if (chNext_ != static_cast<unsigned char>(s[1]))
+        return false;
+    for (std::size_t n = 2; n < s.size(); ++n) {
+        if (s[n] != static_cast<char>(At(pos_ + n)))
+            return false;
+    }
+    return true;
+}
+
+// "return" ahead of the "/" on its line, blanks between.
+bool Lexer::FollowsReturnKeyword() const
+{
+    const auto lineStart = static_cast<std::ptrdiff_t>(cur_.start);
+    auto p = static_cast<std::ptrdiff_t>(pos_);
+    while (--p > lineStart) {
+        const unsigned char c = At(static_cast<std::size_t>(p));
+        if (c != ' ' && c != '\t')
+            break;
+    }
+    const char* s = "nruter";
+    while (*s && p >= lineStart && p >= 0 && At(static_cast<std::size_t>(p)) == static_cast<unsigned char>(*s)) {
+        ++s;
+        --p;
+    }
+    return *s == 0;
+}
+
+// Whether the nearest "+" or "-" before the current position (never the
+// first byte) doubles the byte before it.
+bool Lexer::FollowsPostfixOperator()
+{
+    for (std::size_t p = pmScanned_; p < pos_ && p < len_; ++p) {
+        if (s_[p] == '+' || s_[p] == '-')
+            lastPlusMinus_ = p;
+    }
+    pmScanned_ = std::max(pmScanned_, pos_);
+    if (lastPlusMinus_ == 0)
+        return false;
+    return s_[lastPlusMinus_ - 1] == s_[lastPlusMinus_];
+}
+
+void Lexer::NameEnds()
+{
+    // The name as the lexer copies it: at most 999 bytes, up to a NUL.
+    std::size_t length = std::min<std::size_t>(pos_ - startSeg_, 999);
+    const auto* name = reinterpret_cast<const char*>(s_ + startSeg_);
+    if (const void* nul = std::memchr(name, 0, length))
+        length = static_cast<std::size_t>(static_cast<const char*>(nul) - name);
+    if (ReservedWords().Contains(std::string_view(name, length)))
+        ChangeState(kWord);
+    const bool literalString = ch_ == '"';
+    if (!literalString && ch_ != '\'') {
+        SetState(kDefault);
+        return;
+    }
+    std::size_t prefix = length;
+    const bool raw = literalString && chPrev_ == 'R' && !Has(chNext_, kInvalidRawFirst);
+    if (raw)
+        prefix = prefix == 0 ? SIZE_MAX : prefix - 1;
+    const bool valid = prefix == 0 || (prefix == 1 && (name[0] == 'L' || name[0] == 'u' || name[0] == 'U')) ||
+                       (prefix == 2 && literalString && name[0] == 'u' && name[1] == '8');
+    if (!valid) {
+        SetState(kDefault);
+    } else if (!literalString) {
+        ChangeState(kCharacter);
+    } else if (raw) {
+        // The prefix is styled as the raw string; the quote then starts it.
+        ChangeState(kStringRaw);
+        SetState(kDefault);
+    } else {
+        ChangeState(kString);
+    }
+}
+
+void Lexer::StartPreprocessor()
+{
+    SetState(kPreprocessor);
+    do {
+        Forward();
+    } while ((ch_ == ' ' || ch_ == '\t') && pos_ < len_ + 1);
+    if (atLineEnd_)
+        SetState(kDefault);
+    else if (Match(std::string_view("include")))
+        isIncludePreprocessor_ = true;
+    else
+        conditions_.Directive(std::string_view(reinterpret_cast<const char*>(s_), len_), pos_);
+}
+
+void Lexer::Run()
+{
+    cur_ = LineFrom(0);
+    aheadLine_ = 0;
+    ahead_ = cur_;
+    ch_ = Decode(0, width_);
+    GetNextChar();
+    lineEndNext_ = LineEndOf(0);
+
+    while (pos_ < len_ + 1) {
+        if (atLineStart_) {
+            // A string going on after a line continuation keeps what it had
+            // on the line before.
+            if (state_ == kString || state_ == kCharacter)
+                SetState(state_);
+            if (state_ == kPreprocessor && !continuationLine_)
+                SetState(kDefault);
+            visibleChars_ = 0;
+            isIncludePreprocessor_ = false;
+            inRegexRange_ = false;
+            // Inactive lines are coloured from their start on.
+            if (conditions_.Inactive())
+                SetState(state_);
+        }
+        if (atLineEnd_) {
+            ++lineCurrent_;
+            lineEndNext_ = LineEndOf(lineCurrent_);
+        }
+        // A backslash before the line end joins the next line.
+        if (ch_ == '\\' && pos_ + 1 >= lineEndNext_) {
+            ++lineCurrent_;
+            lineEndNext_ = LineEndOf(lineCurrent_);
+            Forward();
+            if (ch_ == '\r' && chNext_ == '\n')
+                Forward();
+            continuationLine_ = true;
+            Forward();
+            continue;
+        }
+
+        const bool atLineEndBeforeSwitch = atLineEnd_;
+        switch (state_) {
+        case kOperator:
+            SetState(kDefault);
+            break;
+        case kNumber:
+            if (ch_ == '_') {
+                ChangeState(kUserLiteral);
+            } else if (!(Has(ch_, kWordChar) || ch_ == '\'' ||
+                         ((ch_ == '+' || ch_ == '-') &&
+                          (chPrev_ == 'e' || chPrev_ == 'E' || chPrev_ == 'p' || chPrev_ == 'P')))) {
+                SetState(kDefault);
+            }
+            break;
+        case kUserLiteral:
+            if (!Has(ch_, kWordChar))
+                SetState(kDefault);
+            break;
+        case kIdentifier:
+            if (atLineStart_ || atLineEnd_ || !Has(ch_, kWordChar) || ch_ == '.')
+                NameEnds();
+            break;
+        case kPreprocessor:
+            if (isStringInPreprocessor_ && (Match('>') || Match('"') || atLineEnd_)) {
+                isStringInPreprocessor_ = false;
+            } else if (!isStringInPreprocessor_) {
+                if ((isIncludePreprocessor_ && Match('<')) || Match('"')) {
+                    isStringInPreprocessor_ = true;
+                } else if (Match('/', '*')) {
+                    if (Match(std::string_view("/**")) || Match(std::string_view("/*!")))
+                        SetState(kPreprocessorCommentDoc);
+                    else
+                        SetState(kPreprocessorComment);
+                    Forward();
+                } else if (Match('/', '/')) {
+                    SetState(kDefault);
+                }
+            }
+            break;
+        case kPreprocessorComment:
+        case kPreprocessorCommentDoc:
+            if (Match('*', '/')) {
+                Forward();
+                ForwardSetState(kPreprocessor);
+                continue;
+            }
+            break;
+        case kComment:
+            if (Match('*', '/')) {
+                Forward();
+                ForwardSetState(kDefault);
+            }
+            break;
+        case kCommentDoc:
+            if (Match('*', '/')) {
+                Forward();
+                ForwardSetState(kDefault);
+            } else if (ch_ == '@' || ch_ == '\\') {
+                if ((Has(chPrev_, kSpace) || chPrev_ == '*') && !Has(chNext_, kSpace)) {
+                    styleBeforeDocKeyword_ = kCommentDoc;
+                    SetState(kCommentDocKeyword);
+                }
+            }
+            break;
+        case kCommentLine:
+            if (atLineStart_ && !continuationLine_)
+                SetState(kDefault);
+            break;
+        case kCommentLineDoc:
+            if (atLineStart_ && !continuationLine_) {
+                SetState(kDefault);
+            } else if (ch_ == '@' || ch_ == '\\') {
+                if ((Has(chPrev_, kSpace) || chPrev_ == '/' || chPrev_ == '!') && !Has(chNext_, kSpace)) {
+                    styleBeforeDocKeyword_ = kCommentLineDoc;
+                    SetState(kCommentDocKeyword);
+                }
+            }
+            break;
+        case kCommentDocKeyword:
+            if (styleBeforeDocKeyword_ == kCommentDoc && Match('*', '/')) {
+                ChangeState(kCommentDocKeywordError);
+                Forward();
+                ForwardSetState(kDefault);
+                seenDocKeyBrace_ = false;
+            } else if (ch_ == '[' || ch_ == '{') {
+                seenDocKeyBrace_ = true;
+            } else if (!Has(ch_, kDoxygen) && !(seenDocKeyBrace_ && (ch_ == ',' || ch_ == '.'))) {
+                SetState(styleBeforeDocKeyword_);
+                seenDocKeyBrace_ = false;
+            }
+            break;
+        case kString:
+            if (atLineEnd_) {
+                ChangeState(kStringEol);
+            } else if (isIncludePreprocessor_) {
+                if (ch_ == '>') {
+                    ForwardSetState(kDefault);
+                    isIncludePreprocessor_ = false;
+                }
+            } else if (ch_ == '\\') {
+                Forward();
+            } else if (ch_ == '"') {
+                if (chNext_ == '_')
+                    ChangeState(kUserLiteral);
+                else
+                    ForwardSetState(kDefault);
+            }
+            break;
+        case kStringRaw: {
+            // The terminator as a C string: up to a NUL in it.
+            const std::string_view terminator(rawTerminator_.c_str());
+            if (Match(terminator)) {
+                for (std::size_t n = rawTerminator_.size(); n != 0; --n)
+                    Forward();
+                SetState(kDefault);
+                rawTerminator_.clear();
+            }
+            break;
+        }
+        case kCharacter:
+            if (atLineEnd_) {
+                ChangeState(kStringEol);
+            } else if (ch_ == '\\') {
+                if (chNext_ == '"' || chNext_ == '\'' || chNext_ == '\\')
+                    Forward();
+            } else if (ch_ == '\'') {
+                if (chNext_ == '_')
+                    ChangeState(kUserLiteral);
+                else
+                    ForwardSetState(kDefault);
+            }
+            break;
+        case kRegex:
+            if (atLineStart_) {
+                SetState(kDefault);
+            } else if (!inRegexRange_ && ch_ == '/') {
+                Forward();
+                while (ch_ >= 'a' && ch_ <= 'z')
+                    Forward();
+                SetState(kDefault);
+            } else if (ch_ == '\\' && pos_ + 1 < lineEndNext_) {
+                Forward();
+            } else if (ch_ == '[') {
+                inRegexRange_ = true;
+            } else if (ch_ == ']') {
+                inRegexRange_ = false;
+            }
+            break;
+        case kStringEol:
+            if (atLineStart_)
+                SetState(kDefault);
+            break;
+        case kVerbatim:
+            if (ch_ == '"') {
+                if (chNext_ == '"')
+                    Forward();
+                else
+                    ForwardSetState(kDefault);
+            }
+            break;
+        default:
+            break;
+        }
+
+        if (atLineEnd_ && !atLineEndBeforeSwitch) {
+            ++lineCurrent_;
+            lineEndNext_ = LineEndOf(lineCurrent_);
+        }
+
+        if (state_ == kDefault) {
+            if (Match('@', '"')) {
+                SetState(kVerbatim);
+                Forward();
+            } else if (IsDigit(ch_) || (ch_ == '.' && IsDigit(chNext_))) {
+                SetState(kNumber);
+            } else if (!atLineEnd_ && (Has(ch_, kWordStart) || ch_ == '@')) {
+                SetState(kIdentifier);
+            } else if (Match('/', '*')) {
+                if (Match(std::string_view("/**")) || Match(std::string_view("/*!")))
+                    SetState(kCommentDoc);
+                else
+                    SetState(kComment);
+                Forward();
+            } else if (Match('/', '/')) {
+                if ((Match(std::string_view("///")) && !Match(std::string_view("////"))) || Match(std::string_view("//!")))
+                    SetState(kCommentLineDoc);
+                else
+                    SetState(kCommentLine);
+            } else if (ch_ == '/' && (Has(chPrevNonWhite_, kBeforeRegex) || FollowsReturnKeyword()) &&
+                       (!(chPrevNonWhite_ == '+' || chPrevNonWhite_ == '-') || !FollowsPostfixOperator())) {
+                SetState(kRegex);
+                inRegexRange_ = false;
+            } else if (ch_ == '"') {
+                if (chPrev_ == 'R' && pos_ > 0 && StyleBefore(pos_ - 1) == kStringRaw) {
+                    SetState(kStringRaw);
+                    rawTerminator_ = ")";
+                    for (std::size_t p = pos_ + 1;; ++p) {
+                        const char c = p < len_ ? static_cast<char>(s_[p]) : '(';
+                        if (c == '(')
+                            break;
+                        rawTerminator_ += c;
+                    }
+                    rawTerminator_ += '"';
+                } else {
+                    SetState(kString);
+                }
+                isIncludePreprocessor_ = false;
+            } else if (isIncludePreprocessor_ && ch_ == '<') {
+                SetState(kString);
+            } else if (ch_ == '\'') {
+                SetState(kCharacter);
+            } else if (ch_ == '#' && visibleChars_ == 0) {
+                StartPreprocessor();
+            } else if (Has(ch_, kOperatorChar)) {
+                SetState(kOperator);
+            }
+        }
+
+        if (!Has(ch_, kSpace) && !IsSpaceEquivalent(state_)) {
+            chPrevNonWhite_ = ch_;
+            ++visibleChars_;
+        }
+        continuationLine_ = false;
+        Forward();
+    }
+    ColourUpTo(std::min(pos_, len_), state_);
+    if (runCount_ != 0)
+        sink_.Runs(runs_.data(), runCount_);
+    runCount_ = 0;
+}
+
+// Turns runs into styled pairs, a piece at a time.
+class PieceWriter final : public CppRunSink {
+public:
+    PieceWriter(std::string_view text, const std::function<void(std::string_view)>& add, std::size_t pieceBytes)
+        : text_(text)
+        , add_(add)
+        , pieceBytes_(std::max<std::size_t>(pieceBytes, 1))
+    {
+        piece_.resize(2 * std::min(pieceBytes_, std::max<std::size_t>(text.size(), 1)));
+    }
+
+    void Runs(const CppStyleRun* runs, std::size_t count) override
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t end = runs[i].end;
+            const char style = static_cast<char>(runs[i].style);
+            while (at_ < end) {
+                const std::size_t room = pieceBytes_ - filled_;
+                const std::size_t take = std::min(room, end - at_);
+                char* out = piece_.data() + 2 * filled_;
+                const char* in = text_.data() + at_;
+                for (std::size_t k = 0; k < take; ++k) {
+                    out[2 * k] = in[k];
+                    out[2 * k + 1] = style;
+                }
+                filled_ += take;
+                at_ += take;
+                if (filled_ == pieceBytes_)
+                    Hand();
+            }
+        }
+    }
+
+    void Finish()
+    {
+        if (filled_ != 0)
+            Hand();
+    }
+
+private:
+    void Hand()
+    {
+        add_(std::string_view(piece_.data(), 2 * filled_));
+        filled_ = 0;
+    }
+
+    std::string_view text_;
+    const std::function<void(std::string_view)>& add_;
+    std::size_t pieceBytes_;
+    std::string piece_;
+    std::size_t filled_ = 0;
+    std::size_t at_ = 0;
+};
+
+} // namespace
+
+void StyleCppText(std::string_view text, CppRunSink& sink)
+{
+    Lexer lexer(text, sink);
+    lexer.Run();
+}
+
+void ForEachStyledCppPiece(std::string_view text, const std::function<void(std::string_view)>& add, std::size_t pieceBytes)
+{
+    if (text.empty())
+        return;
+    PieceWriter writer(text, add, pieceBytes);
+    StyleCppText(text, writer);
+    writer.Finish();
+}
+
+bool IsCppReservedWord(std::string_view word)
+{
+    return ReservedWords().Contains(word);
+}
+
+std::string_view CppReservedWords()
+{
+    return kReservedWords;
+}
+
+} // namespace Routines
