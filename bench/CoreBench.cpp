@@ -4,6 +4,7 @@
 //   see the README: build-bench/bench/zevra_core_bench
 
 #include "core/CodePages.h"
+#include "core/CppStyler.h"
 #include "core/Document.h"
 #include "core/HtmlText.h"
 
@@ -161,6 +162,39 @@ void EscapeHtml(benchmark::State& state)
     Run(state, Source(state.range(0), "utf-8"), [](const std::string& s) { return Routines::EscapeHtml(s); });
 }
 
+// The HTML export's styling of the editor's text (a CP866 file as the
+// editor holds it): the runs alone, and the styled pairs handed in pieces.
+class CountingSink final : public Routines::CppRunSink {
+public:
+    void Runs(const Routines::CppStyleRun* runs, std::size_t count) override
+    {
+        total += count;
+        benchmark::DoNotOptimize(runs);
+    }
+    std::size_t total = 0;
+};
+void StyleCpp(benchmark::State& state)
+{
+    const std::string text = Routines::EditorTextFromFileBytes(Source(state.range(0), "cp866"), "\n");
+    Run(state, text, [](const std::string& s) {
+        CountingSink sink;
+        Routines::StyleCppText(s, sink);
+        return sink.total;
+    });
+}
+void StyledCppPieces(benchmark::State& state)
+{
+    const std::string text = Routines::EditorTextFromFileBytes(Source(state.range(0), "cp866"), "\n");
+    Run(state, text, [](const std::string& s) {
+        std::size_t bytes = 0;
+        Routines::ForEachStyledCppPiece(s, [&bytes](std::string_view piece) {
+            bytes += piece.size();
+            benchmark::DoNotOptimize(piece.data());
+        });
+        return bytes;
+    });
+}
+
 #define ZEVRA_SIZES ->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
 BENCHMARK(DecodeCp866) ZEVRA_SIZES;
 BENCHMARK(IconvDecodeCp866) ZEVRA_SIZES;
@@ -177,6 +211,8 @@ BENCHMARK(DetectCp866) ZEVRA_SIZES;
 BENCHMARK(DetectAsciiThenCp866Byte) ZEVRA_SIZES;
 BENCHMARK(OpenUtf8Document) ZEVRA_SIZES;
 BENCHMARK(CheckBeforeSave) ZEVRA_SIZES;
+BENCHMARK(StyleCpp) ZEVRA_SIZES;
+BENCHMARK(StyledCppPieces) ZEVRA_SIZES;
 BENCHMARK(EscapeHtml)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

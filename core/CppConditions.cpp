@@ -251,7 +251,7 @@ void CppConditions::Directive(std::string_view text, std::size_t at)
                 ++startValue;
             std::string value = rest.substr(startValue);
             if (OnlySpaceOrTab(value))
-                value = "1"; // no value defaults to 1
+                value.assign(1, '1'); // no value defaults to 1
             symbols_[key] = Symbol{value, std::string()};
         }
     } else if (Matches(text, at, "undef")) {
@@ -281,13 +281,13 @@ void CppConditions::EvaluateTokens(std::vector<std::string>& tokens) const
             ++i;
             continue;
         }
-        const char* value = "0";
+        char value = '0';
         if (tokens[i + 1] == "(") {
             if (i + 2 < tokens.size() && tokens[i + 2] == ")") {
                 tokens.erase(tokens.begin() + i + 1, tokens.begin() + i + 3);
             } else if (i + 3 < tokens.size() && tokens[i + 3] == ")") {
                 if (symbols_.count(tokens[i + 2]) != 0)
-                    value = "1";
+                    value = '1';
                 tokens.erase(tokens.begin() + i + 1, tokens.begin() + i + 4);
             } else {
                 // A stray "(": dropped, which more likely gives false.
@@ -295,10 +295,10 @@ void CppConditions::EvaluateTokens(std::vector<std::string>& tokens) const
             }
         } else {
             if (symbols_.count(tokens[i + 1]) != 0)
-                value = "1";
+                value = '1';
             tokens.erase(tokens.begin() + i + 1, tokens.begin() + i + 2);
         }
-        tokens[i] = value;
+        tokens[i].assign(1, value);
     }
 
     // Names to their values, a limited number of times against recursive
@@ -313,7 +313,7 @@ void CppConditions::EvaluateTokens(std::vector<std::string>& tokens) const
         }
         const auto found = symbols_.find(tokens[i]);
         if (found == symbols_.end()) {
-            tokens[i] = "0";
+            tokens[i].assign(1, '0');
             continue;
         }
         std::vector<std::string> macroTokens = Tokenize(found->second.value);

@@ -177,6 +177,65 @@ struct ClassTable {
 
 constexpr ClassTable kClasses;
 
+// Bytes that a state passes over without doing anything, so that runs of
+// them can be skipped at once instead of character by character. Line ends
+// and backslashes are never quiet: the line counting and the line
+// continuation see each of them. Every byte from 0x80 on is quiet where the
+// state takes any character alike, so a skip always stops at an ASCII byte,
+// which is always the start of a character.
+enum Quiet : int {
+    kQuietNone,
+    kQuietComment,          // /* */: all but "*"
+    kQuietCommentDoc,       // /** */: all but "*" and "@"
+    kQuietCommentLine,      // //: all
+    kQuietCommentLineDoc,   // ///: all but "@"
+    kQuietString,           // all but the quote
+    kQuietIncludeString,    // <...> after #include: all but ">" and the quote
+    kQuietCharacter,        // all but the apostrophe
+    kQuietPreprocessor,     // all but quotes, "<" and "/"
+    kQuietPreprocessorText, // inside a quoted part: all but quotes and ">"
+    kQuietName,             // letters, digits, "_" and 0x80 on
+    kQuietNumber,           // letters, digits, ".", "'" and 0x80 on, but "_"
+    kQuietUserLiteral,      // letters, digits, "._" and 0x80 on
+    kQuietBlanks,           // spaces and tabs between tokens
+    kQuietRegex,            // all but "/", "[" and "]"
+    kQuietVerbatim,         // all but the quote
+    kQuietRaw,              // all but ")"
+    kQuietKinds
+};
+
+struct QuietTable {
+    std::array<std::array<bool, 256>, kQuietKinds> quiet{};
+    constexpr QuietTable()
+    {
+        auto all = [this](int kind, std::string_view except) {
+            for (int b = 0; b < 256; ++b)
+                quiet[kind][b] = b != '\\' && b != '\r' && b != '\n' && except.find(static_cast<char>(b)) == std::string_view::npos;
+        };
+        all(kQuietComment, "*");
+        all(kQuietCommentDoc, "*@");
+        all(kQuietCommentLine, "");
+        all(kQuietCommentLineDoc, "@");
+        all(kQuietString, "\"");
+        all(kQuietIncludeString, "\">");
+        all(kQuietCharacter, "'");
+        all(kQuietPreprocessor, "\"</");
+        all(kQuietPreprocessorText, "\">");
+        all(kQuietRegex, "/[]");
+        all(kQuietVerbatim, "\"");
+        all(kQuietRaw, ")");
+        for (int b = 0; b < 256; ++b) {
+            const bool alnum = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z') || (b >= '0' && b <= '9');
+            quiet[kQuietName][b] = alnum || b == '_' || b >= 0x80;
+            quiet[kQuietNumber][b] = alnum || b == '.' || b == '\'' || b >= 0x80;
+            quiet[kQuietUserLiteral][b] = alnum || b == '.' || b == '_' || b >= 0x80;
+            quiet[kQuietBlanks][b] = b == ' ' || b == '\t' || b == '\v' || b == '\f';
+        }
+    }
+};
+
+constexpr QuietTable kQuiet;
+
 inline bool Has(int ch, std::uint16_t bit)
 {
     if (ch < 0)
@@ -289,7 +348,11 @@ private:
 
     bool FollowsReturnKeyword() const;
     bool FollowsPostfixOperator();
+    int QuietKind() const;
+    void SkipQuiet();
     void NameEnds();
+    void StartToken();
+    bool MatchRawTerminator() const;
     void StartPreprocessor();
     void Flush();
 
@@ -325,7 +388,8 @@ private:
     bool isStringInPreprocessor_ = false;
     bool inRegexRange_ = false;
     bool seenDocKeyBrace_ = false;
-    std::string rawTerminator_;
+    std::size_t rawStart_ = 0;     // the raw string's delimiter in the text
+    std::size_t rawDelimiter_ = 0; // its length
     CppConditions conditions_;
 
     // The last "+" or "-" seen before pmScanned_ (0: none), for the look
@@ -393,10 +457,12 @@ LineSpan Lexer::LineFrom(std::size_t start) const
         line.start = line.end = line.next = len_;
         return line;
     }
-    const unsigned char* p = s_ + start;
     const unsigned char* const stop = s_ + len_;
-    while (p != stop && *p != '\n' && *p != '\r')
-        ++p;
+    const auto* p = static_cast<const unsigned char*>(std::memchr(s_ + start, '\n', len_ - start));
+    if (p == nullptr)
+        p = stop;
+    if (const void* cr = std::memchr(s_ + start, '\r', static_cast<std::size_t>(p - (s_ + start))))
+        p = static_cast<const unsigned char*>(cr);
     line.end = static_cast<std::size_t>(p - s_);
     if (p == stop) {
         line.next = len_;
@@ -513,6 +579,80 @@ bool Lexer::FollowsPostfixOperator()
     return s_[lastPlusMinus_ - 1] == s_[lastPlusMinus_];
 }
 
+int Lexer::QuietKind() const
+{
+    switch (state_) {
+    case kComment:
+    case kPreprocessorComment:
+    case kPreprocessorCommentDoc:
+        return kQuietComment;
+    case kCommentDoc:
+        return kQuietCommentDoc;
+    case kCommentLine:
+    case kStringEol:
+        return kQuietCommentLine;
+    case kCommentLineDoc:
+        return kQuietCommentLineDoc;
+    case kString:
+        return isIncludePreprocessor_ ? kQuietIncludeString : kQuietString;
+    case kCharacter:
+        return kQuietCharacter;
+    case kPreprocessor:
+        return isStringInPreprocessor_ ? kQuietPreprocessorText : kQuietPreprocessor;
+    case kIdentifier:
+        return kQuietName;
+    case kNumber:
+        return kQuietNumber;
+    case kUserLiteral:
+        return kQuietUserLiteral;
+    case kDefault:
+        return kQuietBlanks;
+    case kRegex:
+        return kQuietRegex;
+    case kVerbatim:
+        return kQuietVerbatim;
+    case kStringRaw:
+        return kQuietRaw;
+    default:
+        return kQuietNone;
+    }
+}
+
+// Passes over the quiet bytes from the current character on as the loop
+// would, one character at a time: the state stays, and only the character
+// before the next "/" and the count of visible characters take note of them.
+void Lexer::SkipQuiet()
+{
+    if (atLineStart_ || pos_ >= len_)
+        return;
+    const int kind = QuietKind();
+    if (kind == kQuietNone)
+        return;
+    const std::array<bool, 256>& quiet = kQuiet.quiet[kind];
+    std::size_t q = pos_;
+    while (q < len_ && quiet[s_[q]])
+        ++q;
+    if (q == pos_)
+        return;
+    if (!IsSpaceEquivalent(state_)) {
+        std::size_t last = q;
+        while (last > pos_ && Has(s_[last - 1], kSpace))
+            --last;
+        if (last > pos_) {
+            const unsigned char b = s_[last - 1];
+            chPrevNonWhite_ = b < 0x80 ? b : 0x80;
+            ++visibleChars_;
+        }
+    }
+    // Any character from 0x80 on stands for the one before: the lexer only
+    // ever compares it with ASCII.
+    const unsigned char before = s_[q - 1];
+    chPrev_ = before < 0x80 ? before : 0x80;
+    pos_ = q;
+    ch_ = Decode(q, width_);
+    GetNextChar();
+}
+
 void Lexer::NameEnds()
 {
     // The name as the lexer copies it: at most 999 bytes, up to a NUL.
@@ -558,6 +698,137 @@ void Lexer::StartPreprocessor()
         isIncludePreprocessor_ = true;
     else
         conditions_.Directive(std::string_view(reinterpret_cast<const char*>(s_), len_), pos_);
+}
+
+// What may start at a character in the default state, by its first byte.
+enum Start : unsigned char {
+    kStartNothing,
+    kStartAt,         // @"verbatim" or a name
+    kStartDigit,
+    kStartDot,        // a number or an operator
+    kStartName,
+    kStartSlash,      // a comment, a regular expression or an operator
+    kStartQuote,
+    kStartAngle,      // a string after #include, else an operator
+    kStartApostrophe,
+    kStartHash,
+    kStartOperator,
+};
+
+struct StartTable {
+    std::array<Start, 256> start{};
+    constexpr StartTable()
+    {
+        for (int b = 0; b < 256; ++b) {
+            const bool alpha = (b >= 'a' && b <= 'z') || (b >= 'A' && b <= 'Z');
+            if (alpha || b == '_' || b == '$' || b >= 0x80)
+                start[b] = kStartName;
+            else if (b >= '0' && b <= '9')
+                start[b] = kStartDigit;
+        }
+        for (const char c : std::string_view("%^&*()-+=|{}[]:;>,?!~"))
+            start[static_cast<unsigned char>(c)] = kStartOperator;
+        start['@'] = kStartAt;
+        start['.'] = kStartDot;
+        start['/'] = kStartSlash;
+        start['"'] = kStartQuote;
+        start['<'] = kStartAngle;
+        start['\''] = kStartApostrophe;
+        start['#'] = kStartHash;
+    }
+};
+
+constexpr StartTable kStarts;
+
+void Lexer::StartToken()
+{
+    const Start start = ch_ < 0x80 ? kStarts.start[static_cast<std::size_t>(ch_)] : kStartName;
+    switch (start) {
+    case kStartNothing:
+        return;
+    case kStartAt:
+        if (chNext_ == '"') {
+            SetState(kVerbatim);
+            Forward();
+        } else if (!atLineEnd_) {
+            SetState(kIdentifier);
+        }
+        return;
+    case kStartDigit:
+        SetState(kNumber);
+        return;
+    case kStartDot:
+        SetState(IsDigit(chNext_) ? kNumber : kOperator);
+        return;
+    case kStartName:
+        if (!atLineEnd_)
+            SetState(kIdentifier);
+        return;
+    case kStartSlash:
+        if (chNext_ == '*') {
+            const unsigned char third = At(pos_ + 2);
+            SetState(third == '*' || third == '!' ? kCommentDoc : kComment);
+            Forward(); // the "*" cannot end the comment
+        } else if (chNext_ == '/') {
+            const unsigned char third = At(pos_ + 2);
+            SetState((third == '/' && At(pos_ + 3) != '/') || third == '!' ? kCommentLineDoc : kCommentLine);
+        } else if ((Has(chPrevNonWhite_, kBeforeRegex) || FollowsReturnKeyword()) &&
+                   (!(chPrevNonWhite_ == '+' || chPrevNonWhite_ == '-') || !FollowsPostfixOperator())) {
+            SetState(kRegex);
+            inRegexRange_ = false;
+        } else {
+            SetState(kOperator);
+        }
+        return;
+    case kStartQuote:
+        if (chPrev_ == 'R' && pos_ > 0 && StyleBefore(pos_ - 1) == kStringRaw) {
+            // R"delimiter( ... )delimiter": the delimiter runs up to "(",
+            // or to the end of the text.
+            SetState(kStringRaw);
+            const void* paren = std::memchr(s_ + pos_ + 1, '(', len_ - (pos_ + 1));
+            rawStart_ = pos_ + 1;
+            rawDelimiter_ = (paren ? static_cast<const unsigned char*>(paren) - s_ : len_) - rawStart_;
+        } else {
+            SetState(kString);
+        }
+        isIncludePreprocessor_ = false;
+        return;
+    case kStartAngle:
+        SetState(isIncludePreprocessor_ ? kString : kOperator);
+        return;
+    case kStartApostrophe:
+        SetState(kCharacter);
+        return;
+    case kStartHash:
+        if (visibleChars_ == 0)
+            StartPreprocessor();
+        return;
+    case kStartOperator:
+        SetState(kOperator);
+        return;
+    }
+}
+
+// The raw string's terminator ")delimiter\"" matched as the lexer matches it:
+// as a C string, so only up to a NUL in the delimiter.
+bool Lexer::MatchRawTerminator() const
+{
+    if (ch_ != ')')
+        return false;
+    const std::size_t size = rawDelimiter_ + 2;
+    auto byte = [this](std::size_t i) -> unsigned char { return i <= rawDelimiter_ ? s_[rawStart_ + i - 1] : '"'; };
+    if (byte(1) == 0)
+        return true;
+    if (chNext_ != byte(1))
+        return false;
+    for (std::size_t n = 2; n < size; ++n) {
+        const unsigned char want = byte(n);
+        if (want == 0)
+            return true;
+        if (want != At(pos_ + n))
+            return false;
+    }
+    return true;
 }
 
 void Lexer::Run()
@@ -708,17 +979,14 @@ void Lexer::Run()
                     ForwardSetState(kDefault);
             }
             break;
-        case kStringRaw: {
-            // The terminator as a C string: up to a NUL in it.
-            const std::string_view terminator(rawTerminator_.c_str());
-            if (Match(terminator)) {
-                for (std::size_t n = rawTerminator_.size(); n != 0; --n)
+        case kStringRaw:
+            if (MatchRawTerminator()) {
+                // As many characters as the terminator has bytes.
+                for (std::size_t n = rawDelimiter_ + 2; n != 0; --n)
                     Forward();
                 SetState(kDefault);
-                rawTerminator_.clear();
             }
             break;
-        }
         case kCharacter:
             if (atLineEnd_) {
                 ChangeState(kStringEol);
@@ -769,54 +1037,8 @@ void Lexer::Run()
             lineEndNext_ = LineEndOf(lineCurrent_);
         }
 
-        if (state_ == kDefault) {
-            if (Match('@', '"')) {
-                SetState(kVerbatim);
-                Forward();
-            } else if (IsDigit(ch_) || (ch_ == '.' && IsDigit(chNext_))) {
-                SetState(kNumber);
-            } else if (!atLineEnd_ && (Has(ch_, kWordStart) || ch_ == '@')) {
-                SetState(kIdentifier);
-            } else if (Match('/', '*')) {
-                if (Match(std::string_view("/**")) || Match(std::string_view("/*!")))
-                    SetState(kCommentDoc);
-                else
-                    SetState(kComment);
-                Forward();
-            } else if (Match('/', '/')) {
-                if ((Match(std::string_view("///")) && !Match(std::string_view("////"))) || Match(std::string_view("//!")))
-                    SetState(kCommentLineDoc);
-                else
-                    SetState(kCommentLine);
-            } else if (ch_ == '/' && (Has(chPrevNonWhite_, kBeforeRegex) || FollowsReturnKeyword()) &&
-                       (!(chPrevNonWhite_ == '+' || chPrevNonWhite_ == '-') || !FollowsPostfixOperator())) {
-                SetState(kRegex);
-                inRegexRange_ = false;
-            } else if (ch_ == '"') {
-                if (chPrev_ == 'R' && pos_ > 0 && StyleBefore(pos_ - 1) == kStringRaw) {
-                    SetState(kStringRaw);
-                    rawTerminator_ = ")";
-                    for (std::size_t p = pos_ + 1;; ++p) {
-                        const char c = p < len_ ? static_cast<char>(s_[p]) : '(';
-                        if (c == '(')
-                            break;
-                        rawTerminator_ += c;
-                    }
-                    rawTerminator_ += '"';
-                } else {
-                    SetState(kString);
-                }
-                isIncludePreprocessor_ = false;
-            } else if (isIncludePreprocessor_ && ch_ == '<') {
-                SetState(kString);
-            } else if (ch_ == '\'') {
-                SetState(kCharacter);
-            } else if (ch_ == '#' && visibleChars_ == 0) {
-                StartPreprocessor();
-            } else if (Has(ch_, kOperatorChar)) {
-                SetState(kOperator);
-            }
-        }
+        if (state_ == kDefault)
+            StartToken();
 
         if (!Has(ch_, kSpace) && !IsSpaceEquivalent(state_)) {
             chPrevNonWhite_ = ch_;
@@ -824,6 +1046,7 @@ void Lexer::Run()
         }
         continuationLine_ = false;
         Forward();
+        SkipQuiet();
     }
     ColourUpTo(std::min(pos_, len_), state_);
     if (runCount_ != 0)
