@@ -163,7 +163,8 @@ void EscapeHtml(benchmark::State& state)
 }
 
 // The HTML export's styling of the editor's text (a CP866 file as the
-// editor holds it): the runs alone, and the styled pairs handed in pieces.
+// editor holds it): the runs alone, and the styled pairs handed in pieces
+// twice, as the page writer reads them.
 class CountingSink final : public Routines::CppRunSink {
 public:
     void Runs(const Routines::CppStyleRun* runs, std::size_t count) override
@@ -182,15 +183,18 @@ void StyleCpp(benchmark::State& state)
         return sink.total;
     });
 }
-void StyledCppPieces(benchmark::State& state)
+void StyledCppPiecesTwice(benchmark::State& state)
 {
     const std::string text = Routines::EditorTextFromFileBytes(Source(state.range(0), "cp866"), "\n");
     Run(state, text, [](const std::string& s) {
         std::size_t bytes = 0;
-        Routines::ForEachStyledCppPiece(s, [&bytes](std::string_view piece) {
-            bytes += piece.size();
-            benchmark::DoNotOptimize(piece.data());
-        });
+        Routines::StyledCppText styled;
+        for (int reading = 0; reading < 2; ++reading) {
+            styled.Read(s, [&bytes](std::string_view piece) {
+                bytes += piece.size();
+                benchmark::DoNotOptimize(piece.data());
+            });
+        }
         return bytes;
     });
 }
@@ -212,7 +216,7 @@ BENCHMARK(DetectAsciiThenCp866Byte) ZEVRA_SIZES;
 BENCHMARK(OpenUtf8Document) ZEVRA_SIZES;
 BENCHMARK(CheckBeforeSave) ZEVRA_SIZES;
 BENCHMARK(StyleCpp) ZEVRA_SIZES;
-BENCHMARK(StyledCppPieces) ZEVRA_SIZES;
+BENCHMARK(StyledCppPiecesTwice) ZEVRA_SIZES;
 BENCHMARK(EscapeHtml)->Arg(10)->Unit(benchmark::kMillisecond);
 
 } // namespace

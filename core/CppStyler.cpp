@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#if defined(__SSE2__) || defined(_M_X64)
+#include <emmintrin.h>
+#endif
 
 // The rules follow Scintilla's LexCPP.cxx (QScintilla 2.13) step by step,
 // including its quirks, because the page must show what the editor shows:
@@ -47,7 +52,7 @@ enum State : int {
     kUserLiteral = 25,
 };
 
-unsigned char LookOf(int state)
+constexpr unsigned char LookOf(int state)
 {
     switch (state) {
     case kComment:
@@ -76,6 +81,17 @@ unsigned char LookOf(int state)
     }
 }
 
+struct LookTable {
+    std::array<unsigned char, 32> look{};
+    constexpr LookTable()
+    {
+        for (int state = 0; state < 32; ++state)
+            look[state] = LookOf(state);
+    }
+};
+
+constexpr LookTable kLooks;
+
 // States the lexer treats like white space when it looks back for the
 // character before a "/".
 bool IsSpaceEquivalent(int state)
@@ -95,10 +111,14 @@ constexpr std::string_view kReservedWords =
     "try typedef typeid typename union unsigned using "
     "virtual void volatile wchar_t while xor xor_eq";
 
-// The reserved words by first letter, for a look-up without allocation.
+// The reserved words by first letter and length, for a look-up without
+// allocation: every word is a lower-case ASCII word of 2 to 16 letters.
 class ReservedWordTable {
 public:
-    ReservedWordTable()
+    static constexpr std::size_t kLongest = 16;
+    static constexpr std::size_t kPerSlot = 6;
+
+    constexpr ReservedWordTable()
     {
         std::size_t at = 0;
         while (at < kReservedWords.size()) {
@@ -106,32 +126,45 @@ public:
             if (end == std::string_view::npos)
                 end = kReservedWords.size();
             const std::string_view word = kReservedWords.substr(at, end - at);
-            byFirst_[static_cast<unsigned char>(word[0])].push_back(word);
-            longest_ = std::max(longest_, word.size());
+            Slot& slot = slots_[SlotOf(word)];
+            slot.words[slot.count++] = word;
             at = end + 1;
         }
     }
 
-    bool Contains(std::string_view word) const
+    constexpr bool Contains(std::string_view word) const
     {
-        if (word.empty() || word.size() > longest_)
+        if (word.size() < 2 || word.size() > kLongest || word[0] < 'a' || word[0] > 'z')
             return false;
-        for (const std::string_view candidate : byFirst_[static_cast<unsigned char>(word[0])]) {
-            if (candidate == word)
+        const Slot& slot = slots_[SlotOf(word)];
+        for (std::size_t i = 0; i < slot.count; ++i) {
+            const std::string_view candidate = slot.words[i];
+            std::size_t k = 1; // the first letters agree: same slot
+            while (k < word.size() && candidate[k] == word[k])
+                ++k;
+            if (k == word.size())
                 return true;
         }
         return false;
     }
 
 private:
-    std::array<std::vector<std::string_view>, 256> byFirst_;
-    std::size_t longest_ = 0;
+    struct Slot {
+        std::array<std::string_view, kPerSlot> words{};
+        std::size_t count = 0;
+    };
+    static constexpr std::size_t SlotOf(std::string_view word)
+    {
+        return static_cast<std::size_t>(word[0] - 'a') * (kLongest + 1) + word.size();
+    }
+    std::array<Slot, 26 * (kLongest + 1)> slots_{};
 };
+
+constexpr ReservedWordTable kReservedWordTable;
 
 const ReservedWordTable& ReservedWords()
 {
-    static const ReservedWordTable table;
-    return table;
+    return kReservedWordTable;
 }
 
 // Character classes of the lexer for ASCII; every character from 0x80 on is
@@ -176,6 +209,38 @@ struct ClassTable {
 };
 
 constexpr ClassTable kClasses;
+
+// Up to six bytes to look for.
+struct StopBytes {
+    std::array<unsigned char, 6> bytes{};
+    int count = 0;
+};
+
+// The first byte from p on (before end) that is one of stops: sixteen bytes
+// at a time with SSE2, then one by one.
+const unsigned char* FindStop(const unsigned char* p, const unsigned char* end, const StopBytes& stops,
+                              const bool* isStop)
+{
+#if defined(__SSE2__) || defined(_M_X64)
+    if (end - p >= 16) {
+        __m128i wanted[6];
+        for (int i = 0; i < stops.count; ++i)
+            wanted[i] = _mm_set1_epi8(static_cast<char>(stops.bytes[static_cast<std::size_t>(i)]));
+        for (; end - p >= 16; p += 16) {
+            const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            __m128i hit = _mm_cmpeq_epi8(block, wanted[0]);
+            for (int i = 1; i < stops.count; ++i)
+                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, wanted[i]));
+            const int mask = _mm_movemask_epi8(hit);
+            if (mask != 0)
+                return p + std::countr_zero(static_cast<unsigned>(mask));
+        }
+    }
+#endif
+    while (p != end && !isStop[*p])
+        ++p;
+    return p;
+}
 
 // Bytes that a state passes over without doing anything, so that runs of
 // them can be skipped at once instead of character by character. Line ends
@@ -236,6 +301,53 @@ struct QuietTable {
 
 constexpr QuietTable kQuiet;
 
+// The same for the kinds where few bytes are not quiet, as bytes to look
+// for; none for the others.
+struct QuietStops {
+    std::array<StopBytes, kQuietKinds> stops{};
+    constexpr QuietStops()
+    {
+        for (int kind = 0; kind < kQuietKinds; ++kind) {
+            int count = 0;
+            for (int b = 0; b < 256 && count <= 6; ++b)
+                count += kQuiet.quiet[kind][b] ? 0 : 1;
+            if (count > 6 || kind == kQuietNone)
+                continue;
+            StopBytes& stop = stops[kind];
+            for (int b = 0; b < 256; ++b) {
+                if (!kQuiet.quiet[kind][b])
+                    stop.bytes[static_cast<std::size_t>(stop.count++)] = static_cast<unsigned char>(b);
+            }
+        }
+    }
+};
+
+constexpr QuietStops kQuietStops;
+
+struct NotQuietTable {
+    std::array<std::array<bool, 256>, kQuietKinds> table{};
+    constexpr NotQuietTable()
+    {
+        for (int kind = 0; kind < kQuietKinds; ++kind) {
+            for (int b = 0; b < 256; ++b)
+                table[kind][b] = !kQuiet.quiet[kind][b];
+        }
+    }
+};
+
+constexpr NotQuietTable kNotQuiet;
+
+struct LineEndTable {
+    std::array<bool, 256> isStop{};
+    constexpr LineEndTable()
+    {
+        isStop['\r'] = isStop['\n'] = true;
+    }
+};
+
+constexpr LineEndTable kLineEndTable;
+constexpr StopBytes kLineEndBytes{{'\r', '\n'}, 2};
+
 inline bool Has(int ch, std::uint16_t bit)
 {
     if (ch < 0)
@@ -295,7 +407,7 @@ private:
     }
     int DecodeMultiByte(std::size_t p, std::size_t& width) const;
 
-    LineSpan LineFrom(std::size_t start) const;
+    LineSpan LineFrom(std::size_t start);
     // The lexer's LineEnd(line) for the comparisons it makes with it: any
     // line before the current one ends before the current position.
     std::size_t LineEndOf(std::size_t line);
@@ -304,7 +416,7 @@ private:
     void GetNextChar()
     {
         chNext_ = Decode(pos_ + width_, widthNext_);
-        atLineEnd_ = cur_.last ? pos_ >= cur_.next : pos_ + 1 >= cur_.next;
+        atLineEnd_ = pos_ >= lineEndAt_;
     }
     void Forward()
     {
@@ -326,7 +438,25 @@ private:
         }
     }
     void EnterNextLine();
-    void ColourUpTo(std::size_t stop, int state);
+    // Where atLineEnd starts to hold on the current line: at its line end
+    // character (the LF of CR LF), or past the last character.
+    void SetLineEndAt() { lineEndAt_ = cur_.last ? cur_.next : cur_.next - 1; }
+    void ColourUpTo(std::size_t stop, int state)
+    {
+        if (stop <= startSeg_)
+            return;
+        lastRunState_ = state;
+        startSeg_ = stop;
+        const unsigned char style = kLooks.look[static_cast<std::size_t>(state) & 31];
+        if (style == lastStyle_) {
+            runs_[runCount_ - 1].end = stop;
+            return;
+        }
+        if (runCount_ == kRunBatch)
+            Flush();
+        runs_[runCount_++] = CppStyleRun{stop, style};
+        lastStyle_ = style;
+    }
     void SetState(int state)
     {
         ColourUpTo(std::min(pos_, len_), state_);
@@ -350,6 +480,7 @@ private:
     bool FollowsPostfixOperator();
     int QuietKind() const;
     void SkipQuiet();
+    void Advance();
     void NameEnds();
     void StartToken();
     bool MatchRawTerminator() const;
@@ -370,6 +501,7 @@ private:
     bool atLineEnd_ = false;
     std::size_t curLine_ = 0;
     LineSpan cur_;
+    std::size_t lineEndAt_ = 0;
     std::size_t aheadLine_ = 0;
     LineSpan ahead_;
 
@@ -399,6 +531,7 @@ private:
 
     std::array<CppStyleRun, kRunBatch> runs_{};
     std::size_t runCount_ = 0;
+    unsigned lastStyle_ = 256; // of the last run; none yet
 };
 
 int Lexer::DecodeMultiByte(std::size_t p, std::size_t& width) const
@@ -449,7 +582,7 @@ int Lexer::DecodeMultiByte(std::size_t p, std::size_t& width) const
     return ((b0 & 0x07) << 18) | ((b1 & 0x3f) << 12) | ((b2 & 0x3f) << 6) | (b3 & 0x3f);
 }
 
-LineSpan Lexer::LineFrom(std::size_t start) const
+LineSpan Lexer::LineFrom(std::size_t start)
 {
     LineSpan line;
     line.start = start;
@@ -458,11 +591,7 @@ LineSpan Lexer::LineFrom(std::size_t start) const
         return line;
     }
     const unsigned char* const stop = s_ + len_;
-    const auto* p = static_cast<const unsigned char*>(std::memchr(s_ + start, '\n', len_ - start));
-    if (p == nullptr)
-        p = stop;
-    if (const void* cr = std::memchr(s_ + start, '\r', static_cast<std::size_t>(p - (s_ + start))))
-        p = static_cast<const unsigned char*>(cr);
+    const unsigned char* const p = FindStop(s_ + start, stop, kLineEndBytes, kLineEndTable.isStop.data());
     line.end = static_cast<std::size_t>(p - s_);
     if (p == stop) {
         line.next = len_;
@@ -504,22 +633,7 @@ void Lexer::EnterNextLine()
         cur_ = ahead_;
     else
         cur_ = wasLast ? LineFrom(len_) : LineFrom(cur_.next);
-}
-
-void Lexer::ColourUpTo(std::size_t stop, int state)
-{
-    if (stop <= startSeg_)
-        return;
-    lastRunState_ = state;
-    const unsigned char style = LookOf(state);
-    if (runCount_ != 0 && runs_[runCount_ - 1].style == style) {
-        runs_[runCount_ - 1].end = stop;
-    } else {
-        if (runCount_ == kRunBatch)
-            Flush();
-        runs_[runCount_++] = CppStyleRun{stop, style};
-    }
-    startSeg_ = stop;
+    SetLineEndAt();
 }
 
 void Lexer::Flush()
@@ -628,10 +742,17 @@ void Lexer::SkipQuiet()
     const int kind = QuietKind();
     if (kind == kQuietNone)
         return;
-    const std::array<bool, 256>& quiet = kQuiet.quiet[kind];
-    std::size_t q = pos_;
-    while (q < len_ && quiet[s_[q]])
-        ++q;
+    const bool* const quiet = kQuiet.quiet[kind].data();
+    const unsigned char* p = s_ + pos_;
+    const unsigned char* const end = s_ + len_;
+    const StopBytes& stops = kQuietStops.stops[static_cast<std::size_t>(kind)];
+    if (stops.count != 0 && quiet[*p]) {
+        p = FindStop(p, end, stops, kNotQuiet.table[static_cast<std::size_t>(kind)].data());
+    } else {
+        while (p != end && quiet[*p])
+            ++p;
+    }
+    const auto q = static_cast<std::size_t>(p - s_);
     if (q == pos_)
         return;
     if (!IsSpaceEquivalent(state_)) {
@@ -653,13 +774,38 @@ void Lexer::SkipQuiet()
     GetNextChar();
 }
 
+void Lexer::Advance()
+{
+    Forward();
+    for (;;) {
+        SkipQuiet();
+        if (atLineStart_ || pos_ >= len_ || !(ch_ == ' ' || ch_ == '\t' || ch_ == '\v' || ch_ == '\f'))
+            return;
+        // A blank ends a name, a number or an operator and starts nothing:
+        // the loop's step for it, then the blanks after it.
+        switch (state_) {
+        case kOperator:
+        case kNumber:
+        case kUserLiteral:
+            SetState(kDefault);
+            break;
+        case kIdentifier:
+            NameEnds();
+            break;
+        default:
+            return;
+        }
+    }
+}
+
 void Lexer::NameEnds()
 {
     // The name as the lexer copies it: at most 999 bytes, up to a NUL.
-    std::size_t length = std::min<std::size_t>(pos_ - startSeg_, 999);
+    const std::size_t copied = std::min<std::size_t>(pos_ - startSeg_, 999);
     const auto* name = reinterpret_cast<const char*>(s_ + startSeg_);
-    if (const void* nul = std::memchr(name, 0, length))
-        length = static_cast<std::size_t>(static_cast<const char*>(nul) - name);
+    std::size_t length = 0;
+    while (length < copied && name[length] != 0)
+        ++length;
     if (ReservedWords().Contains(std::string_view(name, length)))
         ChangeState(kWord);
     const bool literalString = ch_ == '"';
@@ -834,6 +980,7 @@ bool Lexer::MatchRawTerminator() const
 void Lexer::Run()
 {
     cur_ = LineFrom(0);
+    SetLineEndAt();
     aheadLine_ = 0;
     ahead_ = cur_;
     ch_ = Decode(0, width_);
@@ -1045,8 +1192,7 @@ void Lexer::Run()
             ++visibleChars_;
         }
         continuationLine_ = false;
-        Forward();
-        SkipQuiet();
+        Advance();
     }
     ColourUpTo(std::min(pos_, len_), state_);
     if (runCount_ != 0)
@@ -1054,31 +1200,50 @@ void Lexer::Run()
     runCount_ = 0;
 }
 
-// Turns runs into styled pairs, a piece at a time.
+// Interleaves n text bytes with their n style bytes into out: sixteen at a
+// time with SSE2 where there is SSE2 (every x86-64), else one by one.
+void Interleave(char* out, const char* text, const char* styles, std::size_t n)
+{
+    std::size_t k = 0;
+#if defined(__SSE2__) || defined(_M_X64)
+    for (; k + 16 <= n; k += 16) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + k));
+        const __m128i st = _mm_loadu_si128(reinterpret_cast<const __m128i*>(styles + k));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k), _mm_unpacklo_epi8(t, st));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 2 * k + 16), _mm_unpackhi_epi8(t, st));
+    }
+#endif
+    for (; k < n; ++k) {
+        out[2 * k] = text[k];
+        out[2 * k + 1] = styles[k];
+    }
+}
+
+// Turns runs into styled pairs, a piece at a time: the styles of a piece
+// are laid out first, then woven with its text.
 class PieceWriter final : public CppRunSink {
 public:
     PieceWriter(std::string_view text, const std::function<void(std::string_view)>& add, std::size_t pieceBytes)
         : text_(text)
         , add_(add)
-        , pieceBytes_(std::max<std::size_t>(pieceBytes, 1))
+        , pieceBytes_(std::min(std::max<std::size_t>(pieceBytes, 1), std::max<std::size_t>(text.size(), 1)))
     {
-        piece_.resize(2 * std::min(pieceBytes_, std::max<std::size_t>(text.size(), 1)));
+        piece_.resize(2 * pieceBytes_);
+        // Room for the last eight-byte store of a run to run over.
+        styles_.resize(pieceBytes_ + kFillStep);
     }
 
     void Runs(const CppStyleRun* runs, std::size_t count) override
     {
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t end = runs[i].end;
-            const char style = static_cast<char>(runs[i].style);
+            const std::uint64_t pattern = runs[i].style * 0x0101010101010101ull;
             while (at_ < end) {
-                const std::size_t room = pieceBytes_ - filled_;
-                const std::size_t take = std::min(room, end - at_);
-                char* out = piece_.data() + 2 * filled_;
-                const char* in = text_.data() + at_;
-                for (std::size_t k = 0; k < take; ++k) {
-                    out[2 * k] = in[k];
-                    out[2 * k + 1] = style;
-                }
+                const std::size_t take = std::min(pieceBytes_ - filled_, end - at_);
+                // Whole words; what runs over is overwritten by the next run.
+                char* fill = styles_.data() + filled_;
+                for (std::size_t k = 0; k < take; k += kFillStep)
+                    std::memcpy(fill + k, &pattern, kFillStep);
                 filled_ += take;
                 at_ += take;
                 if (filled_ == pieceBytes_)
@@ -1094,9 +1259,13 @@ public:
     }
 
 private:
+    static constexpr std::size_t kFillStep = 8;
+
     void Hand()
     {
+        Interleave(piece_.data(), text_.data() + handed_, styles_.data(), filled_);
         add_(std::string_view(piece_.data(), 2 * filled_));
+        handed_ += filled_;
         filled_ = 0;
     }
 
@@ -1104,9 +1273,82 @@ private:
     const std::function<void(std::string_view)>& add_;
     std::size_t pieceBytes_;
     std::string piece_;
-    std::size_t filled_ = 0;
-    std::size_t at_ = 0;
+    std::string styles_;
+    std::size_t filled_ = 0; // styles laid out for the piece
+    std::size_t handed_ = 0; // text bytes in earlier pieces
+    std::size_t at_ = 0;     // text bytes styled
 };
+
+// The six looks' styles in the order of their number in the record.
+constexpr std::array<unsigned char, 6> kRecordedStyles = {CppLookStyle::Plain, CppLookStyle::Comment, CppLookStyle::Number,
+                                                          CppLookStyle::ReservedWord, CppLookStyle::String,
+                                                          CppLookStyle::Preprocessor};
+
+constexpr unsigned RecordNumber(unsigned char style)
+{
+    for (unsigned i = 0; i < kRecordedStyles.size(); ++i) {
+        if (kRecordedStyles[i] == style)
+            return i;
+    }
+    return 0;
+}
+
+// Records each run as its length times 8 plus the number of its look, in
+// 7-bit groups, least significant first, the high bit saying another group
+// follows; then passes the runs on.
+class RecordingSink final : public CppRunSink {
+public:
+    RecordingSink(CppRunSink& next, std::string& record)
+        : next_(next)
+        , record_(record)
+    {
+    }
+
+    void Runs(const CppStyleRun* runs, std::size_t count) override
+    {
+        for (std::size_t i = 0; i < count; ++i) {
+            std::uint64_t value = (static_cast<std::uint64_t>(runs[i].end - end_) << 3) | RecordNumber(runs[i].style);
+            end_ = runs[i].end;
+            while (value >= 0x80) {
+                record_ += static_cast<char>(0x80 | (value & 0x7f));
+                value >>= 7;
+            }
+            record_ += static_cast<char>(value);
+        }
+        next_.Runs(runs, count);
+    }
+
+private:
+    CppRunSink& next_;
+    std::string& record_;
+    std::size_t end_ = 0;
+};
+
+void ReplayRuns(const std::string& record, CppRunSink& sink)
+{
+    std::array<CppStyleRun, kRunBatch> runs{};
+    std::size_t count = 0;
+    std::size_t end = 0;
+    std::uint64_t value = 0;
+    int shift = 0;
+    for (const char c : record) {
+        const auto byte = static_cast<unsigned char>(c);
+        value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+        shift += 7;
+        if (byte & 0x80)
+            continue;
+        end += static_cast<std::size_t>(value >> 3);
+        runs[count++] = CppStyleRun{end, kRecordedStyles[value & 7]};
+        if (count == runs.size()) {
+            sink.Runs(runs.data(), count);
+            count = 0;
+        }
+        value = 0;
+        shift = 0;
+    }
+    if (count != 0)
+        sink.Runs(runs.data(), count);
+}
 
 } // namespace
 
@@ -1116,12 +1358,23 @@ void StyleCppText(std::string_view text, CppRunSink& sink)
     lexer.Run();
 }
 
-void ForEachStyledCppPiece(std::string_view text, const std::function<void(std::string_view)>& add, std::size_t pieceBytes)
+StyledCppText::StyledCppText(std::size_t pieceBytes)
+    : pieceBytes_(pieceBytes)
+{
+}
+
+void StyledCppText::Read(std::string_view text, const std::function<void(std::string_view)>& add)
 {
     if (text.empty())
         return;
-    PieceWriter writer(text, add, pieceBytes);
-    StyleCppText(text, writer);
+    PieceWriter writer(text, add, pieceBytes_);
+    if (recorded_) {
+        ReplayRuns(record_, writer);
+    } else {
+        RecordingSink recorder(writer, record_);
+        StyleCppText(text, recorder);
+        recorded_ = true;
+    }
     writer.Finish();
 }
 

@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace Routines {
@@ -46,11 +47,22 @@ protected:
 // it.
 void StyleCppText(std::string_view text, CppRunSink& sink);
 
-// The styled text (byte, style, byte, style...) of the whole text handed to
-// add piece by piece, each piece at most 2 * pieceBytes long: never a whole
-// styled copy.
-void ForEachStyledCppPiece(std::string_view text, const std::function<void(std::string_view)>& add,
-                           std::size_t pieceBytes = std::size_t(1) << 18);
+// The styled text (byte, style, byte, style...) of a text for a reader that
+// asks for it more than once, as the page writer does: handed piece by
+// piece, each piece at most 2 * pieceBytes long, never as a whole styled
+// copy. The first reading styles the text and keeps a compact record of its
+// runs (one or two bytes a run); later readings replay the record instead of
+// styling again, so the text must not change in between.
+class StyledCppText {
+public:
+    explicit StyledCppText(std::size_t pieceBytes = std::size_t(1) << 18);
+    void Read(std::string_view text, const std::function<void(std::string_view)>& add);
+
+private:
+    std::size_t pieceBytes_;
+    bool recorded_ = false;
+    std::string record_;
+};
 
 // Whether word is one of the highlighter's reserved words (keyword set 1).
 bool IsCppReservedWord(std::string_view word);
