@@ -380,10 +380,11 @@ constexpr std::size_t kRunBatch = 1024;
 
 class Lexer {
 public:
-    Lexer(std::string_view text, CppRunSink& sink)
+    Lexer(std::string_view text, CppRunSink& sink, bool stepByStep)
         : s_(reinterpret_cast<const unsigned char*>(text.data()))
         , len_(text.size())
         , sink_(sink)
+        , stepByStep_(stepByStep)
     {
     }
 
@@ -490,6 +491,7 @@ private:
     const unsigned char* s_;
     std::size_t len_;
     CppRunSink& sink_;
+    bool stepByStep_;
 
     std::size_t pos_ = 0;
     std::size_t width_ = 1;
@@ -777,6 +779,8 @@ void Lexer::SkipQuiet()
 void Lexer::Advance()
 {
     Forward();
+    if (stepByStep_)
+        return;
     for (;;) {
         SkipQuiet();
         if (atLineStart_ || pos_ >= len_ || !(ch_ == ' ' || ch_ == '\t' || ch_ == '\v' || ch_ == '\f'))
@@ -1352,9 +1356,9 @@ void ReplayRuns(const std::string& record, CppRunSink& sink)
 
 } // namespace
 
-void StyleCppText(std::string_view text, CppRunSink& sink)
+void StyleCppText(std::string_view text, CppRunSink& sink, CppStyling styling)
 {
-    Lexer lexer(text, sink);
+    Lexer lexer(text, sink, styling == CppStyling::StepByStep);
     lexer.Run();
 }
 

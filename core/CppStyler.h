@@ -43,9 +43,14 @@ protected:
     ~CppRunSink() = default;
 };
 
+enum class CppStyling {
+    Quick,      // runs of bytes that change nothing are passed over at once
+    StepByStep, // every character in turn, as the lexer goes: for checking
+};
+
 // Styles the whole text in one pass. Linear in the text; keeps nothing of
-// it.
-void StyleCppText(std::string_view text, CppRunSink& sink);
+// it. Both stylings give the same runs.
+void StyleCppText(std::string_view text, CppRunSink& sink, CppStyling styling = CppStyling::Quick);
 
 // The styled text (byte, style, byte, style...) of a text for a reader that
 // asks for it more than once, as the page writer does: handed piece by

@@ -56,10 +56,10 @@ public:
     std::vector<unsigned char> styles;
 };
 
-std::vector<unsigned char> StylerStyles(const std::string& text)
+std::vector<unsigned char> StylerStyles(const std::string& text, Routines::CppStyling styling)
 {
     StyleCollector collector;
-    Routines::StyleCppText(text, collector);
+    Routines::StyleCppText(text, collector, styling);
     return collector.styles;
 }
 
@@ -114,11 +114,22 @@ protected:
         return styles;
     }
 
-    // The first byte whose look differs, described; empty when all agree.
+    // The first byte whose look differs in either styling, described; empty
+    // when all agree.
     std::string Difference(const std::string& text)
     {
         const std::vector<unsigned char> expected = LexerStyles(text);
-        const std::vector<unsigned char> actual = StylerStyles(text);
+        for (const auto styling : {Routines::CppStyling::Quick, Routines::CppStyling::StepByStep}) {
+            const std::string difference = Difference(text, expected, StylerStyles(text, styling));
+            if (!difference.empty())
+                return (styling == Routines::CppStyling::Quick ? "quick: " : "step by step: ") + difference;
+        }
+        return {};
+    }
+
+    std::string Difference(const std::string& text, const std::vector<unsigned char>& expected,
+                           const std::vector<unsigned char>& actual)
+    {
         if (actual.size() != text.size())
             return "styled " + std::to_string(actual.size()) + " bytes of " + std::to_string(text.size());
         for (std::size_t i = 0; i < text.size(); ++i) {
