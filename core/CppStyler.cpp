@@ -210,7 +210,7 @@ struct ClassTable {
 
 constexpr ClassTable kClasses;
 
-// Up to six bytes to look for.
+// Up to six bytes to look for; the places past count repeat the first.
 struct StopBytes {
     std::array<unsigned char, 6> bytes{};
     int count = 0;
@@ -223,14 +223,15 @@ const unsigned char* FindStop(const unsigned char* p, const unsigned char* end, 
 {
 #if defined(__SSE2__) || defined(_M_X64)
     if (end - p >= 16) {
-        __m128i wanted[6];
-        for (int i = 0; i < stops.count; ++i)
-            wanted[i] = _mm_set1_epi8(static_cast<char>(stops.bytes[static_cast<std::size_t>(i)]));
+        // Always six: the unused places repeat the first byte.
+        auto wanted = [&stops](std::size_t i) { return _mm_set1_epi8(static_cast<char>(stops.bytes[i])); };
+        const __m128i w0 = wanted(0), w1 = wanted(1), w2 = wanted(2), w3 = wanted(3), w4 = wanted(4), w5 = wanted(5);
         for (; end - p >= 16; p += 16) {
             const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            __m128i hit = _mm_cmpeq_epi8(block, wanted[0]);
-            for (int i = 1; i < stops.count; ++i)
-                hit = _mm_or_si128(hit, _mm_cmpeq_epi8(block, wanted[i]));
+            const __m128i hit = _mm_or_si128(
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(block, w0), _mm_cmpeq_epi8(block, w1)),
+                             _mm_or_si128(_mm_cmpeq_epi8(block, w2), _mm_cmpeq_epi8(block, w3))),
+                _mm_or_si128(_mm_cmpeq_epi8(block, w4), _mm_cmpeq_epi8(block, w5)));
             const int mask = _mm_movemask_epi8(hit);
             if (mask != 0)
                 return p + std::countr_zero(static_cast<unsigned>(mask));
@@ -318,6 +319,8 @@ struct QuietStops {
                 if (!kQuiet.quiet[kind][b])
                     stop.bytes[static_cast<std::size_t>(stop.count++)] = static_cast<unsigned char>(b);
             }
+            for (int i = stop.count; i < 6; ++i)
+                stop.bytes[static_cast<std::size_t>(i)] = stop.bytes[0];
         }
     }
 };
@@ -346,7 +349,7 @@ struct LineEndTable {
 };
 
 constexpr LineEndTable kLineEndTable;
-constexpr StopBytes kLineEndBytes{{'\r', '\n'}, 2};
+constexpr StopBytes kLineEndBytes{{'\r', '\n', '\n', '\n', '\n', '\n'}, 2};
 
 inline bool Has(int ch, std::uint16_t bit)
 {
@@ -695,43 +698,38 @@ bool Lexer::FollowsPostfixOperator()
     return s_[lastPlusMinus_ - 1] == s_[lastPlusMinus_];
 }
 
+// The quiet bytes of each state; strings and preprocessor lines have two.
+struct QuietOfState {
+    std::array<unsigned char, 32> kind{};
+    constexpr QuietOfState()
+    {
+        kind[kComment] = kind[kPreprocessorComment] = kind[kPreprocessorCommentDoc] = kQuietComment;
+        kind[kCommentDoc] = kQuietCommentDoc;
+        kind[kCommentLine] = kind[kStringEol] = kQuietCommentLine;
+        kind[kCommentLineDoc] = kQuietCommentLineDoc;
+        kind[kString] = kQuietString;
+        kind[kCharacter] = kQuietCharacter;
+        kind[kPreprocessor] = kQuietPreprocessor;
+        kind[kIdentifier] = kQuietName;
+        kind[kNumber] = kQuietNumber;
+        kind[kUserLiteral] = kQuietUserLiteral;
+        kind[kDefault] = kQuietBlanks;
+        kind[kRegex] = kQuietRegex;
+        kind[kVerbatim] = kQuietVerbatim;
+        kind[kStringRaw] = kQuietRaw;
+    }
+};
+
+constexpr QuietOfState kQuietOfState;
+
 int Lexer::QuietKind() const
 {
-    switch (state_) {
-    case kComment:
-    case kPreprocessorComment:
-    case kPreprocessorCommentDoc:
-        return kQuietComment;
-    case kCommentDoc:
-        return kQuietCommentDoc;
-    case kCommentLine:
-    case kStringEol:
-        return kQuietCommentLine;
-    case kCommentLineDoc:
-        return kQuietCommentLineDoc;
-    case kString:
-        return isIncludePreprocessor_ ? kQuietIncludeString : kQuietString;
-    case kCharacter:
-        return kQuietCharacter;
-    case kPreprocessor:
-        return isStringInPreprocessor_ ? kQuietPreprocessorText : kQuietPreprocessor;
-    case kIdentifier:
-        return kQuietName;
-    case kNumber:
-        return kQuietNumber;
-    case kUserLiteral:
-        return kQuietUserLiteral;
-    case kDefault:
-        return kQuietBlanks;
-    case kRegex:
-        return kQuietRegex;
-    case kVerbatim:
-        return kQuietVerbatim;
-    case kStringRaw:
-        return kQuietRaw;
-    default:
-        return kQuietNone;
-    }
+    const int kind = kQuietOfState.kind[static_cast<std::size_t>(state_) & 31];
+    if (kind == kQuietString && isIncludePreprocessor_)
+        return kQuietIncludeString;
+    if (kind == kQuietPreprocessor && isStringInPreprocessor_)
+        return kQuietPreprocessorText;
+    return kind;
 }
 
 // Passes over the quiet bytes from the current character on as the loop
@@ -1288,14 +1286,16 @@ constexpr std::array<unsigned char, 6> kRecordedStyles = {CppLookStyle::Plain, C
                                                           CppLookStyle::ReservedWord, CppLookStyle::String,
                                                           CppLookStyle::Preprocessor};
 
-constexpr unsigned RecordNumber(unsigned char style)
-{
-    for (unsigned i = 0; i < kRecordedStyles.size(); ++i) {
-        if (kRecordedStyles[i] == style)
-            return i;
+struct RecordNumbers {
+    std::array<unsigned char, 256> number{};
+    constexpr RecordNumbers()
+    {
+        for (unsigned i = 0; i < kRecordedStyles.size(); ++i)
+            number[kRecordedStyles[i]] = static_cast<unsigned char>(i);
     }
-    return 0;
-}
+};
+
+constexpr std::array<unsigned char, 256> kRecordNumber = RecordNumbers().number;
 
 // Records each run as its length times 8 plus the number of its look, in
 // 7-bit groups, least significant first, the high bit saying another group
@@ -1310,15 +1310,20 @@ public:
 
     void Runs(const CppStyleRun* runs, std::size_t count) override
     {
+        // At most ten bytes a run: room for the batch, then cut to what it took.
+        std::size_t at = record_.size();
+        record_.resize(at + 10 * count);
+        char* out = record_.data();
         for (std::size_t i = 0; i < count; ++i) {
-            std::uint64_t value = (static_cast<std::uint64_t>(runs[i].end - end_) << 3) | RecordNumber(runs[i].style);
+            std::uint64_t value = (static_cast<std::uint64_t>(runs[i].end - end_) << 3) | kRecordNumber[runs[i].style];
             end_ = runs[i].end;
             while (value >= 0x80) {
-                record_ += static_cast<char>(0x80 | (value & 0x7f));
+                out[at++] = static_cast<char>(0x80 | (value & 0x7f));
                 value >>= 7;
             }
-            record_ += static_cast<char>(value);
+            out[at++] = static_cast<char>(value);
         }
+        record_.resize(at);
         next_.Runs(runs, count);
     }
 
