@@ -4,7 +4,7 @@
 //   see the README: build-bench/bench/zevra_core_bench
 
 #include "core/CodePages.h"
-#include "core/CppStyler.h"
+#include "core/StyledCppText.h"
 #include "core/Document.h"
 #include "core/HtmlText.h"
 

@@ -11,8 +11,6 @@
 // are taken as the lexer takes them.
 
 #include <cstddef>
-#include <functional>
-#include <string>
 #include <string_view>
 
 namespace Routines {
@@ -51,23 +49,6 @@ enum class CppStyling {
 // Styles the whole text in one pass. Linear in the text; keeps nothing of
 // it. Both stylings give the same runs.
 void StyleCppText(std::string_view text, CppRunSink& sink, CppStyling styling = CppStyling::Quick);
-
-// The styled text (byte, style, byte, style...) of a text for a reader that
-// asks for it more than once, as the page writer does: handed piece by
-// piece, each piece at most 2 * pieceBytes long, never as a whole styled
-// copy. The first reading styles the text and keeps a compact record of its
-// runs (one or two bytes a run); later readings replay the record instead of
-// styling again, so the text must not change in between.
-class StyledCppText {
-public:
-    explicit StyledCppText(std::size_t pieceBytes = std::size_t(1) << 18);
-    void Read(std::string_view text, const std::function<void(std::string_view)>& add);
-
-private:
-    std::size_t pieceBytes_;
-    bool recorded_ = false;
-    std::string record_;
-};
 
 // Whether word is one of the highlighter's reserved words (keyword set 1).
 bool IsCppReservedWord(std::string_view word);

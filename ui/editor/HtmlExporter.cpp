@@ -1,6 +1,6 @@
 #include "ui/editor/HtmlExporter.h"
 
-#include "core/CppStyler.h"
+#include "core/StyledCppText.h"
 #include "core/HtmlPage.h"
 #include "ui/widgets/TextConversion.h"
 

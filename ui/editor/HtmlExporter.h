@@ -6,7 +6,6 @@
 // colours, boldness and slant that the highlighter gives each style at the
 // moment of the export.
 
-#include "core/CppStyler.h"
 #include "core/HtmlPage.h"
 
 #include <QColor>
@@ -19,6 +18,10 @@
 #include <Qsci/qsciscintilla.h>
 
 class QsciLexer;
+
+namespace Routines {
+class StyledCppText;
+}
 
 namespace Ui {
 
