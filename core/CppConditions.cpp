@@ -168,6 +168,8 @@ int Apply(const std::string& op, int a, int b)
     return 0;
 }
 
+constexpr int kMaxBracketDepth = 200;
+
 } // namespace
 
 void CppConditions::StartSection(bool on)
@@ -266,39 +268,51 @@ void CppConditions::Directive(std::string_view text, std::size_t at)
 bool CppConditions::Evaluate(const std::string& expression) const
 {
     std::vector<std::string> tokens = Tokenize(expression);
-    EvaluateTokens(tokens);
+    budget_ = 16 * tokens.size() + 4096;
+    EvaluateTokens(tokens, 0);
     // "0" or "" is false, anything else true.
     return !(tokens.empty() || (tokens.size() == 1 && (tokens[0].empty() || tokens[0] == "0")));
 }
 
-void CppConditions::EvaluateTokens(std::vector<std::string>& tokens) const
+void CppConditions::EvaluateTokens(std::vector<std::string>& tokens, int depth) const
 {
     tokens.erase(std::remove_if(tokens.begin(), tokens.end(), OnlySpaceOrTab), tokens.end());
 
-    // defined X, defined(X) and defined() to 1 or 0.
-    for (std::size_t i = 0; i + 1 < tokens.size();) {
-        if (tokens[i] != "defined") {
-            ++i;
-            continue;
-        }
-        char value = '0';
-        if (tokens[i + 1] == "(") {
-            if (i + 2 < tokens.size() && tokens[i + 2] == ")") {
-                tokens.erase(tokens.begin() + i + 1, tokens.begin() + i + 3);
-            } else if (i + 3 < tokens.size() && tokens[i + 3] == ")") {
-                if (symbols_.count(tokens[i + 2]) != 0)
-                    value = '1';
-                tokens.erase(tokens.begin() + i + 1, tokens.begin() + i + 4);
-            } else {
-                // A stray "(": dropped, which more likely gives false.
-                tokens.erase(tokens.begin() + i + 1, tokens.begin() + i + 2);
+    // defined X, defined(X) and defined() to 1 or 0. Each pass below goes
+    // once from left to right, building the result as the lexer's own
+    // erasing and inserting in place would.
+    {
+        std::vector<std::string> out;
+        out.reserve(tokens.size());
+        const std::size_t n = tokens.size();
+        std::size_t i = 0;
+        while (i + 1 < n) {
+            if (tokens[i] != "defined") {
+                out.push_back(std::move(tokens[i++]));
+                continue;
             }
-        } else {
-            if (symbols_.count(tokens[i + 1]) != 0)
-                value = '1';
-            tokens.erase(tokens.begin() + i + 1, tokens.begin() + i + 2);
+            char value = '0';
+            if (tokens[i + 1] == "(") {
+                if (i + 2 < n && tokens[i + 2] == ")") {
+                    i += 3;
+                } else if (i + 3 < n && tokens[i + 3] == ")") {
+                    if (symbols_.count(tokens[i + 2]) != 0)
+                        value = '1';
+                    i += 4;
+                } else {
+                    // A stray "(": dropped, which more likely gives false.
+                    i += 2;
+                }
+            } else {
+                if (symbols_.count(tokens[i + 1]) != 0)
+                    value = '1';
+                i += 2;
+            }
+            out.emplace_back(1, value);
         }
-        tokens[i].assign(1, value);
+        for (; i < n; ++i)
+            out.push_back(std::move(tokens[i]));
+        tokens = std::move(out);
     }
 
     // Names to their values, a limited number of times against recursive
@@ -347,44 +361,130 @@ void CppConditions::EvaluateTokens(std::vector<std::string>& tokens) const
         tokens.insert(tokens.begin() + i, macroTokens.begin(), macroTokens.end());
     }
 
-    // Bracketed parts first.
-    auto pair = FindBracketPair(tokens);
-    while (pair.first != tokens.end()) {
-        std::vector<std::string> inside(pair.first + 1, pair.second);
-        EvaluateTokens(inside);
-        tokens.insert(pair.first, inside.begin(), inside.end());
-        pair = FindBracketPair(tokens);
-        if (pair.first == tokens.end())
-            break; // a macro gave an unmatched "(": the lexer's own code goes astray there
-        tokens.erase(pair.first, pair.second + 1);
-        pair = FindBracketPair(tokens);
-    }
+    EvaluateBrackets(tokens, depth);
 
     // Negations.
-    for (std::size_t j = 0; j + 1 < tokens.size();) {
-        if (!tokens[j].empty() && tokens[j][0] == '!') {
-            int isTrue = Value(tokens[j + 1]);
-            if (tokens[j] == "!")
-                isTrue = !isTrue;
-            const auto at = tokens.erase(tokens.begin() + j, tokens.begin() + j + 2);
-            tokens.insert(at, isTrue ? "1" : "0");
-        } else {
-            ++j;
+    {
+        std::vector<std::string> out;
+        out.reserve(tokens.size());
+        const std::size_t n = tokens.size();
+        std::size_t i = 0;
+        while (i + 1 < n) {
+            if (!tokens[i].empty() && tokens[i][0] == '!') {
+                int isTrue = Value(tokens[i + 1]);
+                if (tokens[i] == "!")
+                    isTrue = !isTrue;
+                out.emplace_back(1, isTrue ? '1' : '0');
+                i += 2;
+            } else {
+                out.push_back(std::move(tokens[i++]));
+            }
         }
+        for (; i < n; ++i)
+            out.push_back(std::move(tokens[i]));
+        tokens = std::move(out);
     }
 
-    // Arithmetic, then comparisons, then logic, three tokens at a time.
+    // Arithmetic, then comparisons, then logic, three tokens at a time: an
+    // operator between two tokens puts its result in their place, and that
+    // result is the left side of what follows.
     for (const std::string_view operators : {std::string_view("+-/*%"), std::string_view("=!<>"), std::string_view("|&")}) {
-        for (std::size_t k = 0; k + 2 < tokens.size();) {
-            if (tokens[k + 1].empty() || !IsOneOf(tokens[k + 1][0], operators)) {
-                ++k;
-                continue;
+        if (tokens.empty())
+            break;
+        std::vector<std::string> out;
+        out.reserve(tokens.size());
+        out.push_back(std::move(tokens[0]));
+        const std::size_t n = tokens.size();
+        std::size_t i = 1;
+        while (i + 1 < n) {
+            if (!tokens[i].empty() && IsOneOf(tokens[i][0], operators)) {
+                out.back() = std::to_string(Apply(tokens[i], Value(out.back()), Value(tokens[i + 1])));
+                i += 2;
+            } else {
+                out.push_back(std::move(tokens[i++]));
             }
-            const int result = Apply(tokens[k + 1], Value(tokens[k]), Value(tokens[k + 2]));
-            const auto at = tokens.erase(tokens.begin() + k, tokens.begin() + k + 3);
-            tokens.insert(at, std::to_string(result));
         }
+        for (; i < n; ++i)
+            out.push_back(std::move(tokens[i]));
+        tokens = std::move(out);
     }
+}
+
+// Whether a bracketed part of size tokens may be evaluated at depth: the
+// lexer's own recursion has no bound (a macro whose value holds itself in
+// brackets never ends, one that holds itself twice doubles at each level),
+// so here nesting deeper than kMaxBracketDepth, or more bracketed tokens in
+// one expression than its budget, count as an unmatched "(".
+bool CppConditions::Affordable(std::ptrdiff_t size, int depth) const
+{
+    const auto tokens = static_cast<std::size_t>(size);
+    if (depth >= kMaxBracketDepth || tokens > budget_)
+        return false;
+    budget_ -= tokens;
+    return true;
+}
+
+// The lexer's own way with brackets, from where a value was put in front of
+// its "(": that "(" looked for anew, and each first pair taken out after its
+// value is put in front of it.
+void CppConditions::FinishBracketsAsTheLexer(std::vector<std::string>& tokens, int depth) const
+{
+    auto pair = FindBracketPair(tokens);
+    while (pair.first != tokens.end()) {
+        tokens.erase(pair.first, pair.second + 1);
+        pair = FindBracketPair(tokens);
+        if (pair.first == tokens.end() || !Affordable(pair.second - pair.first, depth))
+            return;
+        std::vector<std::string> inside(pair.first + 1, pair.second);
+        EvaluateTokens(inside, depth + 1);
+        tokens.insert(pair.first, inside.begin(), inside.end());
+        pair = FindBracketPair(tokens);
+    }
+}
+
+// Each "(" with its matching ")" becomes the value of what is inside, from
+// left to right; an unmatched "(" ends this, leaving it and the rest.
+void CppConditions::EvaluateBrackets(std::vector<std::string>& tokens, int depth) const
+{
+    std::vector<std::string> out;
+    out.reserve(tokens.size());
+    const std::size_t n = tokens.size();
+    std::size_t i = 0;
+    while (i < n) {
+        if (tokens[i] != "(") {
+            out.push_back(std::move(tokens[i++]));
+            continue;
+        }
+        std::size_t match = i + 1;
+        for (std::size_t nest = 1; match < n; ++match) {
+            if (tokens[match] == "(") {
+                ++nest;
+            } else if (tokens[match] == ")" && --nest == 0) {
+                break;
+            }
+        }
+        if (match >= n || !Affordable(match - i, depth))
+            break;
+        std::vector<std::string> inside(tokens.begin() + static_cast<std::ptrdiff_t>(i) + 1,
+                                        tokens.begin() + static_cast<std::ptrdiff_t>(match));
+        EvaluateTokens(inside, depth + 1);
+        if (std::find(inside.begin(), inside.end(), "(") != inside.end()) {
+            // A macro gave an unmatched "(": the lexer then looks for the
+            // first "(" again, which is now the one in the value, and goes
+            // on from there in its own way.
+            out.insert(out.end(), std::make_move_iterator(inside.begin()), std::make_move_iterator(inside.end()));
+            out.insert(out.end(), std::make_move_iterator(tokens.begin() + static_cast<std::ptrdiff_t>(i)),
+                       std::make_move_iterator(tokens.end()));
+            tokens = std::move(out);
+            FinishBracketsAsTheLexer(tokens, depth);
+            return;
+        }
+        out.insert(out.end(), std::make_move_iterator(inside.begin()), std::make_move_iterator(inside.end()));
+        i = match + 1;
+    }
+    for (; i < n; ++i)
+        out.push_back(std::move(tokens[i]));
+    tokens = std::move(out);
 }
 
 } // namespace Routines

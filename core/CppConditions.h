@@ -7,6 +7,7 @@
 // #elif, #else, #endif, and #define/#undef in active code, with integer
 // expressions, defined(), and macros with arguments.
 
+#include <cstddef>
 #include <map>
 #include <string>
 #include <string_view>
@@ -36,13 +37,17 @@ private:
     void InvertCurrentLevel();
 
     bool Evaluate(const std::string& expression) const;
-    void EvaluateTokens(std::vector<std::string>& tokens) const;
+    void EvaluateTokens(std::vector<std::string>& tokens, int depth) const;
+    void EvaluateBrackets(std::vector<std::string>& tokens, int depth) const;
+    void FinishBracketsAsTheLexer(std::vector<std::string>& tokens, int depth) const;
+    bool Affordable(std::ptrdiff_t size, int depth) const;
 
     // Bit per nesting level: inactive, and a branch already taken.
     int state_ = 0;
     int ifTaken_ = 0;
     int level_ = -1;
     Symbols symbols_;
+    mutable std::size_t budget_ = 0; // bracketed tokens the expression may still evaluate
 };
 
 } // namespace Routines

@@ -128,4 +128,21 @@ TEST(CppStylerTest, RawStringWithoutParenthesisAndLongLinesStyleInOnePass)
     EXPECT_EQ(runs[2].end, text.size());
 }
 
+// Conditions the editor's own lexer never finishes with (it recurses
+// without end, or doubles its work at each level) and very long ones: each
+// is evaluated in a bounded time and the text is styled whole.
+TEST(CppStylerTest, SelfReferringMacrosAndLongConditionsEnd)
+{
+    std::string plus = "(1)";
+    for (int i = 1; i < 20000; ++i)
+        plus += "+(1)";
+    const std::string text = "#define M (M)+(M)\n#if M\nint a;\n#endif\n#define N (N)\n#if N\n#endif\n#if " + plus +
+                             "\nint b;\n#endif\n#if " + std::string(4000, '(') + "1" + std::string(4000, ')') +
+                             "\n#endif\nint c;\n";
+    const auto runs = RunsOf(text, Routines::CppStyling::Quick);
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back().end, text.size());
+    EXPECT_EQ(runs.back().style, Routines::CppLookStyle::Plain); // " c;\n" after the reserved word
+}
+
 } // namespace

@@ -259,6 +259,10 @@ TEST_F(CppStylerMatchesEditorTest, TrickySnippets)
         {"operators", "a+=b-c*d/e%f^g&h|i~j!k<l>m?n:o;p,q.r(s)[t]{u}"},
         {"slash after a name or number", "a / b; 5 / 2; (a) / b; a[1] / 2; x = a /b/ c;"},
         {"if zero region", "#if 0\nint a = 12\\\n_x;\n#else\nint b;\n#endif\n"},
+        {"conditions with macros",
+         "#define A 1\n#define F(x) (x + 1)\n#if F(A) > 1 && !defined(B)\nint a = 1\\\n_x;\n#else\nint b = 2\\\n_y;\n#endif\n"
+         "#undef A\n#ifdef A\nint c = 3\\\n_z;\n#elif defined A || (2 * 3 == 6)\nint d = 4\\\n_w;\n#endif\n"
+         "#ifndef A\n# if 0\nint e = 5\\\n_v;\n# endif\n#endif\n"},
     };
     for (const auto& [name, text] : cases)
         EXPECT_EQ(Difference(text), "") << name;
