@@ -6,6 +6,7 @@
 //   see the README: build-bench/bench/zevra_core_bench
 
 #include "core/CodePages.h"
+#include "core/StyledCppText.h"
 #include "core/Document.h"
 #include "core/HtmlPage.h"
 #include "core/HtmlText.h"
@@ -274,6 +275,43 @@ void HtmlPageWritten(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * styled.size() / 2));
 }
 
+// The HTML export's styling of the editor's text (a CP866 file as the
+// editor holds it): the runs alone, and the styled pairs handed in pieces
+// twice, as the page writer reads them.
+class CountingSink final : public Routines::CppRunSink {
+public:
+    void Runs(const Routines::CppStyleRun* runs, std::size_t count) override
+    {
+        total += count;
+        benchmark::DoNotOptimize(runs);
+    }
+    std::size_t total = 0;
+};
+void StyleCpp(benchmark::State& state)
+{
+    const std::string text = Routines::EditorTextFromFileBytes(Source(state.range(0), "cp866"), "\n");
+    Run(state, text, [](const std::string& s) {
+        CountingSink sink;
+        Routines::StyleCppText(s, sink);
+        return sink.total;
+    });
+}
+void StyledCppPiecesTwice(benchmark::State& state)
+{
+    const std::string text = Routines::EditorTextFromFileBytes(Source(state.range(0), "cp866"), "\n");
+    Run(state, text, [](const std::string& s) {
+        std::size_t bytes = 0;
+        Routines::StyledCppText styled;
+        for (int reading = 0; reading < 2; ++reading) {
+            styled.Read(s, [&bytes](std::string_view piece) {
+                bytes += piece.size();
+                benchmark::DoNotOptimize(piece.data());
+            });
+        }
+        return bytes;
+    });
+}
+
 #define ZEVRA_SIZES ->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
 BENCHMARK(DecodeCp866) ZEVRA_SIZES;
 BENCHMARK(IconvDecodeCp866) ZEVRA_SIZES;
@@ -290,6 +328,8 @@ BENCHMARK(DetectCp866) ZEVRA_SIZES;
 BENCHMARK(DetectAsciiThenCp866Byte) ZEVRA_SIZES;
 BENCHMARK(OpenUtf8Document) ZEVRA_SIZES;
 BENCHMARK(CheckBeforeSave) ZEVRA_SIZES;
+BENCHMARK(StyleCpp) ZEVRA_SIZES;
+BENCHMARK(StyledCppPiecesTwice) ZEVRA_SIZES;
 BENCHMARK(EscapeHtml)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlPageWhole)->Arg(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(HtmlPageWritten)->Arg(10)->Unit(benchmark::kMillisecond);

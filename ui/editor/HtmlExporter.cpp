@@ -1,5 +1,6 @@
 #include "ui/editor/HtmlExporter.h"
 
+#include "core/StyledCppText.h"
 #include "core/HtmlPage.h"
 #include "ui/widgets/TextConversion.h"
 
@@ -36,30 +37,6 @@ Routines::HtmlStyleLooks StyleLooks(const QsciLexer* highlighter, const QColor& 
     return looks;
 }
 
-// Styles the rest of the text for the page. The fold levels are no part of
-// the page but cost as much as the styling: the lexer styles without them,
-// and the editor then counts the text from where it had styled before as not
-// yet styled, so that it styles and folds it again as it shows it.
-void StyleWholeText(QsciScintilla* editor)
-{
-    const long styledUpTo = editor->SendScintilla(QsciScintilla::SCI_GETENDSTYLED);
-    const long length = editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-    if (styledUpTo >= length)
-        return;
-    static const char kFold[] = "fold";
-    // The default 0 goes as a null pointer: the overload that carries the
-    // name's pointer whole on every system.
-    const long folding = editor->SendScintilla(QsciScintilla::SCI_GETPROPERTYINT, reinterpret_cast<std::uintptr_t>(kFold),
-                                               static_cast<const char*>(nullptr));
-    if (folding != 0)
-        editor->SendScintilla(QsciScintilla::SCI_SETPROPERTY, kFold, "0");
-    editor->SendScintilla(QsciScintilla::SCI_COLOURISE, static_cast<unsigned long>(styledUpTo), -1L);
-    if (folding != 0) {
-        editor->SendScintilla(QsciScintilla::SCI_SETPROPERTY, kFold, std::to_string(folding).c_str());
-        editor->SendScintilla(QsciScintilla::SCI_STARTSTYLING, static_cast<unsigned long>(styledUpTo), 0L);
-    }
-}
-
 } // namespace
 
 HtmlExporter::HtmlExporter(QObject* parent)
@@ -69,7 +46,6 @@ HtmlExporter::HtmlExporter(QObject* parent)
 
 void HtmlExporter::ExportAll(QsciScintilla* editor)
 {
-    StyleWholeText(editor);
     editor_ = editor;
     settings_.title = ToUtf8(Title);
     settings_.fontName = ToUtf8(FontName);
@@ -80,20 +56,19 @@ void HtmlExporter::ExportAll(QsciScintilla* editor)
     looks_ = StyleLooks(Highlighter, FontColor);
 }
 
-// The styled text in pieces: never a whole copy of it.
-void HtmlExporter::ReadStyledText(const Routines::HtmlPieceSink& add) const
+// The editor's text styled by the core's C/C++ styler, which gives each
+// byte the look the editor's highlighter gives it, in pieces: the editor's
+// own styling is neither used nor touched, and no whole styled copy is
+// made. The text is read in place (the editor joins it into one block).
+void HtmlExporter::ReadStyledText(Routines::StyledCppText& styled, const Routines::HtmlPieceSink& add) const
 {
     if (editor_ == nullptr)
         return;
-    constexpr long kPiece = 1L << 19;
-    const long length = editor_->SendScintilla(QsciScintilla::SCI_GETLENGTH);
-    std::string styled;
-    for (long at = 0; at < length; at += kPiece) {
-        const long end = std::min(length, at + kPiece);
-        styled.resize(2 * static_cast<std::size_t>(end - at) + 2);
-        editor_->SendScintilla(QsciScintilla::SCI_GETSTYLEDTEXT, at, end, styled.data());
-        add(std::string_view(styled.data(), 2 * static_cast<std::size_t>(end - at)));
-    }
+    const auto length = static_cast<std::size_t>(editor_->SendScintilla(QsciScintilla::SCI_GETLENGTH));
+    if (length == 0)
+        return;
+    const auto* text = static_cast<const char*>(editor_->SendScintillaPtrResult(QsciScintilla::SCI_GETCHARACTERPOINTER));
+    styled.Read(std::string_view(text, length), add);
 }
 
 std::string HtmlExporter::Buffer() const
@@ -101,8 +76,10 @@ std::string HtmlExporter::Buffer() const
     if (editor_ == nullptr)
         return {};
     std::string page;
-    Routines::WriteHtmlPage(settings_, looks_, [this](const Routines::HtmlPieceSink& add) { ReadStyledText(add); },
-                            [&page](std::string_view piece) { page += piece; });
+    Routines::StyledCppText styled;
+    Routines::WriteHtmlPage(
+        settings_, looks_, [this, &styled](const Routines::HtmlPieceSink& add) { ReadStyledText(styled, add); },
+        [&page](std::string_view piece) { page += piece; });
     return page;
 }
 
@@ -113,7 +90,9 @@ void HtmlExporter::SaveToFile(const QString& path) const
         Routines::SaveHtmlPage(name, std::string());
         return;
     }
-    Routines::SaveHtmlPage(name, settings_, looks_, [this](const Routines::HtmlPieceSink& add) { ReadStyledText(add); });
+    Routines::StyledCppText styled;
+    Routines::SaveHtmlPage(name, settings_, looks_,
+                           [this, &styled](const Routines::HtmlPieceSink& add) { ReadStyledText(styled, add); });
 }
 
 HtmlExporter* NewSynExporterHTML1(QsciLexer* highlighter, QObject* owner)

@@ -1,9 +1,10 @@
 #pragma once
 // SynExporterHTML1: the coloured HTML page of the editor's whole text. The
 // page itself is built by the core (core/HtmlPage.h); this object holds the
-// exporter's settings and reads the editor's styled text and the colours,
-// boldness and slant that the highlighter gives each style at the moment of
-// the export.
+// exporter's settings and reads the editor's text, styled by the core's
+// C/C++ styler (core/CppStyler.h) as the highlighter styles it, and the
+// colours, boldness and slant that the highlighter gives each style at the
+// moment of the export.
 
 #include "core/HtmlPage.h"
 
@@ -17,6 +18,10 @@
 #include <Qsci/qsciscintilla.h>
 
 class QsciLexer;
+
+namespace Routines {
+class StyledCppText;
+}
 
 namespace Ui {
 
@@ -34,11 +39,11 @@ public:
     int HtmlFontSize = 3;  // size attribute of the page's font element
     QString DefaultFilter; // the file filter offered for pages, "text|patterns"
 
-    // Exports the editor's whole text, replacing any earlier export: styles
-    // it and takes the settings and looks. The page itself is made from the
-    // editor's text when it is asked for, piece by piece, never whole in
-    // memory on the way to a file. Background colours are never written.
-    // Linear in the text.
+    // Exports the editor's whole text, replacing any earlier export: takes
+    // the settings and looks. The page itself is made from the editor's text
+    // when it is asked for, styled then and piece by piece, never whole in
+    // memory on the way to a file; the editor's own styling stays as it is.
+    // Background colours are never written. Linear in the text.
     void ExportAll(QsciScintilla* editor);
     // The page (empty before the first export).
     std::string Buffer() const;
@@ -48,7 +53,7 @@ public:
     void SaveToFile(const QString& path) const;
 
 private:
-    void ReadStyledText(const Routines::HtmlPieceSink& add) const;
+    void ReadStyledText(Routines::StyledCppText& styled, const Routines::HtmlPieceSink& add) const;
 
     QPointer<QsciScintilla> editor_;
     Routines::HtmlPageSettings settings_;
