@@ -146,9 +146,9 @@ struct Breaks {
     char eolBytes[2] = {};
 };
 
-// The bytes of a text converted in pieces of this size through a buffer on
-// the stack, then appended: the result's pages are touched once, as it is
-// written, and never zero-filled first.
+// The bytes of a text converted in pieces of this size straight into the
+// result: each piece's room is zero-filled while it is in the cache and
+// written over at once, without a second pass that copies it.
 constexpr std::size_t kPiece = 16 * 1024;
 
 // Converts [from, pieceEnd) into to, which must offer three bytes a byte and
@@ -211,13 +211,14 @@ char* DecodePiece(char* to, const char*& from, const char* pieceEnd, const char*
 // second.
 void AppendDecoded(std::string& out, std::string_view bytes, const Utf8Forms& forms, const Breaks& breaks)
 {
-    char buffer[kPiece * 3 + 16];
     const char* from = bytes.data();
     const char* const end = from + bytes.size();
     while (from < end) {
         const char* pieceEnd = end - from > static_cast<std::ptrdiff_t>(kPiece) ? from + kPiece : end;
-        const char* const written = DecodePiece(buffer, from, pieceEnd, end, forms, breaks);
-        out.append(buffer, static_cast<std::size_t>(written - buffer));
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(pieceEnd - from) * 3 + 8);
+        const char* const written = DecodePiece(out.data() + at, from, pieceEnd, end, forms, breaks);
+        out.resize(static_cast<std::size_t>(written - out.data()));
     }
 }
 
@@ -450,8 +451,8 @@ void EncodeSimpleBlocks(char*& to, const char*& from, const char* pieceEnd, cons
     to = q;
 }
 
-// Converts the UTF-8 text [from, pieceEnd) into to, which must offer two
-// bytes a byte and eight more; a character or break that begins before
+// Converts the UTF-8 text [from, pieceEnd) into to, which must offer one
+// byte a byte (two where a break becomes two) and eight more; a character or break that begins before
 // pieceEnd is finished even past it. A byte that does not begin a
 // well-formed character becomes "?" alone.
 
@@ -559,13 +560,15 @@ char* EncodePiece(char* to, const char*& from, const char* pieceEnd, std::string
 
 void AppendEncoded(std::string& out, std::string_view utf8, const ByteTable& table, const Breaks& breaks)
 {
-    char buffer[kPiece * 2 + 16];
     const char* from = utf8.data();
     const char* const end = from + utf8.size();
     while (from < end) {
         const char* pieceEnd = end - from > static_cast<std::ptrdiff_t>(kPiece) ? from + kPiece : end;
-        const char* const written = EncodePiece(buffer, from, pieceEnd, utf8, table, breaks);
-        out.append(buffer, static_cast<std::size_t>(written - buffer));
+        const std::size_t at = out.size();
+        // One byte a character, two where a break becomes two.
+        out.resize(at + static_cast<std::size_t>(pieceEnd - from) * (breaks.eol.size() == 2 ? 2 : 1) + 8);
+        const char* const written = EncodePiece(out.data() + at, from, pieceEnd, utf8, table, breaks);
+        out.resize(static_cast<std::size_t>(written - out.data()));
     }
 }
 
