@@ -141,28 +141,18 @@ inline unsigned CountBits(Bits bits)
     return static_cast<unsigned>((bits * 0x0101010101010101ULL) >> 56);
 }
 
-// The line breaks at which a block stops to write eol in their place, the
-// CRs among them that begin a CR LF pair, and whether the block's last byte
-// is a CR kept with the LF beyond it (KeepCrLf). crs, lfs: the CR and LF
-// bytes; lfNext: the bytes followed by an LF (the last one's lies beyond the
-// block); crBefore: the block begins with the LF of such a kept CR.
+// The line breaks at which a block stops to write eol in their place (an
+// eol other than LF and CR LF, which the blocks write themselves), and the
+// CRs among them that begin a CR LF pair. crs, lfs: the CR and LF bytes;
+// lfNext: the bytes followed by an LF (the last one's lies beyond the block).
 struct BreakStops {
     Bits stops = 0;
     Bits pairs = 0;
-    Bits crCarried = 0;
 };
 
-template <BreakMode kMode, unsigned kWidth>
-inline BreakStops FindBreaks(Bits crs, Bits lfs, Bits lfNext, Bits crBefore)
+inline BreakStops FindBreaks(Bits crs, Bits lfs, Bits lfNext)
 {
-    if constexpr (kMode == BreakMode::KeepCrLf) {
-        const Bits pairs = crs & lfNext;
-        return {(crs & ~lfNext) | (lfs & ~((crs << 1) | crBefore)), 0, pairs >> (kWidth - 1)};
-    } else if constexpr (kMode == BreakMode::Cr) {
-        return {crs, crs & lfNext, 0};
-    } else {
-        return {crs | lfs, crs & lfNext, 0};
-    }
+    return {crs | lfs, crs & lfNext};
 }
 
 // What is left at a block's stop n, the bytes before it written: a break is
@@ -185,7 +175,7 @@ struct Place {
     const char* p;
     char* q;
     Bits leadBefore = 0; // encoding: the block begins with the continuation of the last block's lead
-    Bits crBefore = 0;   // KeepCrLf: the block begins with the LF of the last block's CR
+    Bits crBefore = 0;   // KeepCrLf: the block begins with the LF of a CR LF pair, its CR the last block's
 };
 
 // Past what the last block took beyond itself: the continuation of its
@@ -210,6 +200,27 @@ constexpr std::ptrdiff_t kPrefetch = 1024;
 constexpr std::ptrdiff_t GroupReach(unsigned blocks, unsigned width)
 {
     return blocks * (width + 1) + 1;
+}
+
+// Where eol is LF (kMode Cr) or CR LF (KeepCrLf), the blocks write the
+// breaks themselves: whether a block has a break to rewrite (a CR; a lone CR
+// or LF), and whether the next block begins with the LF of a CR LF pair.
+// crs, lfs: the CR and LF bytes; lfNext: the bytes followed by an LF;
+// crBefore: the block begins with the LF of a CR LF pair.
+struct Rewrites {
+    Bits changed = 0;
+    Bits carried = 0;
+};
+
+template <BreakMode kMode, unsigned kWidth>
+inline Rewrites FindRewrites(Bits crs, Bits lfs, Bits lfNext, Bits crBefore)
+{
+    if constexpr (kMode == BreakMode::Cr) {
+        (void)lfs, (void)lfNext, (void)crBefore;
+        return {crs, 0};
+    } else {
+        return {(crs & ~lfNext) | (lfs & ~((crs << 1) | crBefore)), (crs & lfNext) >> (kWidth - 1)};
+    }
 }
 
 // ---- SSSE3: sixteen bytes a block ----
@@ -283,6 +294,56 @@ ZEVRA_SSSE3 bool CopyPlain(Place& at)
     return true;
 }
 
+// The line breaks of the bytes v (next: the same one byte further on)
+// rewritten in the bytes a block writes: firsts and seconds are each byte's
+// first and second byte out, keepFirst and keepSecond (all bits or none)
+// whether they are written.
+template <BreakMode kMode>
+ZEVRA_SSSE3 void RewriteBreaks(__m128i v, __m128i next, Bits crBefore, __m128i& firsts, __m128i& seconds,
+                                   __m128i& keepFirst, __m128i& keepSecond)
+{
+    const __m128i cr = _mm_cmpeq_epi8(v, _mm_set1_epi8('\r'));
+    const __m128i lfNext = _mm_cmpeq_epi8(next, _mm_set1_epi8('\n'));
+    if constexpr (kMode == BreakMode::Cr) {
+        // Every CR becomes LF, and before an LF nothing.
+        firsts = Select(cr, _mm_set1_epi8('\n'), firsts);
+        keepFirst = _mm_andnot_si128(_mm_and_si128(cr, lfNext), keepFirst);
+        (void)crBefore, (void)seconds, (void)keepSecond;
+    } else {
+        // A lone CR or LF becomes CR LF; a CR LF stays.
+        const __m128i lf = _mm_cmpeq_epi8(v, _mm_set1_epi8('\n'));
+        const __m128i crAhead = _mm_alignr_epi8(cr, _mm_set1_epi8(static_cast<char>(0 - crBefore)), 15);
+        const __m128i loneLf = _mm_andnot_si128(crAhead, lf);
+        const __m128i lone = _mm_or_si128(_mm_andnot_si128(lfNext, cr), loneLf);
+        firsts = Select(loneLf, _mm_set1_epi8('\r'), firsts);
+        seconds = Select(lone, _mm_set1_epi8('\n'), seconds);
+        keepSecond = _mm_or_si128(keepSecond, lone);
+    }
+}
+
+// Writes the kept first and second bytes of sixteen bytes in their order.
+// Returns how many; kept: which were (two bits a byte).
+ZEVRA_SSSE3 unsigned StorePairs(char* q, __m128i firsts, __m128i seconds, __m128i keepFirst, __m128i keepSecond,
+                                Bits& kept)
+{
+    const __m128i low = _mm_unpacklo_epi8(firsts, seconds);
+    const __m128i high = _mm_unpackhi_epi8(firsts, seconds);
+    kept = Mask(_mm_unpacklo_epi8(keepFirst, keepSecond)) | Mask(_mm_unpackhi_epi8(keepFirst, keepSecond)) << 16;
+    const auto g0 = static_cast<unsigned>(kept & 0xFF);
+    const auto g1 = static_cast<unsigned>(kept >> 8 & 0xFF);
+    const auto g2 = static_cast<unsigned>(kept >> 16 & 0xFF);
+    const auto g3 = static_cast<unsigned>(kept >> 24);
+    unsigned n = 0;
+    Store(q, _mm_shuffle_epi8(low, Load(kCompressions.shuffles[g0].data())));
+    n += kCompressions.counts[g0];
+    Store(q + n, _mm_shuffle_epi8(_mm_srli_si128(low, 8), Load(kCompressions.shuffles[g1].data())));
+    n += kCompressions.counts[g1];
+    Store(q + n, _mm_shuffle_epi8(high, Load(kCompressions.shuffles[g2].data())));
+    n += kCompressions.counts[g2];
+    Store(q + n, _mm_shuffle_epi8(_mm_srli_si128(high, 8), Load(kCompressions.shuffles[g3].data())));
+    return n + kCompressions.counts[g3];
+}
+
 // Decodes the block at at.p: the whole block, or its bytes up to the first
 // one it cannot take. Every block goes the same way, ASCII or not, so that
 // a text of mixed lines costs no mispredicted branch a block. Returns
@@ -304,15 +365,43 @@ ZEVRA_SSSE3 bool DecodeBlock(Place& at, const DecodeTables& tables, const BlockB
         continuation = Look(tables.continuation, index);
         stops = high & Mask(_mm_cmpeq_epi8(lead, _mm_setzero_si128()));
     }
+    // An ASCII byte is its own first byte and has no continuation.
+    const __m128i beyondAscii = _mm_cmpgt_epi8(_mm_setzero_si128(), v);
+    __m128i firsts = Select(beyondAscii, lead, v);
+    Rewrites rewrites;
+    if constexpr (kMode == BreakMode::Cr || kMode == BreakMode::KeepCrLf) {
+        // A block with a break to rewrite writes each byte's first and
+        // second byte apart; any other block as the plain blocks do.
+        const __m128i next = Load(at.p + 1);
+        rewrites = FindRewrites<kMode, 16>(Equal(v, '\r'), Equal(v, '\n'), Equal(next, '\n'), at.crBefore);
+        if (rewrites.changed != 0) {
+            __m128i rewrittenFirsts = firsts;
+            __m128i seconds = continuation;
+            __m128i keepFirst = _mm_set1_epi8(-1);
+            __m128i keepSecond = beyondAscii;
+            RewriteBreaks<kMode>(v, next, at.crBefore, rewrittenFirsts, seconds, keepFirst, keepSecond);
+            Bits kept;
+            const unsigned written = StorePairs(at.q, rewrittenFirsts, seconds, keepFirst, keepSecond, kept);
+            if (stops == 0) [[likely]] {
+                at.q += written;
+                at.p += 16;
+                at.crBefore = rewrites.carried;
+                return true;
+            }
+            const auto n = static_cast<unsigned>(__builtin_ctzll(stops));
+            at.q += CountBits(kept & Below(2 * n));
+            at.p += n;
+            at.crBefore = 0;
+            return false;
+        }
+    }
     BreakStops found;
-    if constexpr (kMode != BreakMode::Kept) {
-        found = FindBreaks<kMode, 16>(Equal(v, '\r'), Equal(v, '\n'), Equal(Load(at.p + 1), '\n'), at.crBefore);
+    if constexpr (kMode == BreakMode::All) {
+        found = FindBreaks(Equal(v, '\r'), Equal(v, '\n'), Equal(Load(at.p + 1), '\n'));
         stops |= found.stops;
     }
-    // An ASCII byte is its own first byte and has no continuation.
-    const __m128i firsts = Select(_mm_cmpgt_epi8(_mm_setzero_si128(), v), lead, v);
-    const unsigned low8 = high & 0xFF;
-    const unsigned high8 = static_cast<unsigned>(high >> 8);
+    const auto low8 = static_cast<unsigned>(high & 0xFF);
+    const auto high8 = static_cast<unsigned>(high >> 8);
     Store(at.q, _mm_shuffle_epi8(_mm_unpacklo_epi8(firsts, continuation), Load(kExpansions.shuffles[low8].data())));
     Store(at.q + 8 + kExpansions.counts[low8],
           _mm_shuffle_epi8(_mm_unpackhi_epi8(firsts, continuation), Load(kExpansions.shuffles[high8].data())));
@@ -320,7 +409,7 @@ ZEVRA_SSSE3 bool DecodeBlock(Place& at, const DecodeTables& tables, const BlockB
     if (stops == 0) [[likely]] {
         at.q += 16 + kExpansions.counts[low8] + kExpansions.counts[high8];
         at.p += 16;
-        at.crBefore = found.crCarried;
+        at.crBefore = rewrites.carried;
         return true;
     }
     const auto n = static_cast<unsigned>(__builtin_ctzll(stops));
@@ -340,7 +429,8 @@ ZEVRA_SSSE3 bool EncodeBlock(Place& at, const EncodeTables& tables, const BlockB
     const Bits high = Mask(v);
     const __m128i top2 = _mm_set1_epi8(static_cast<char>(0xC0));
     const __m128i continuationTop = _mm_set1_epi8(static_cast<char>(0x80));
-    const Bits continuations = Mask(_mm_cmpeq_epi8(_mm_and_si128(v, top2), continuationTop));
+    const __m128i continuationBytes = _mm_cmpeq_epi8(_mm_and_si128(v, top2), continuationTop);
+    const Bits continuations = Mask(continuationBytes);
     const Bits continued = Mask(_mm_cmpeq_epi8(_mm_and_si128(next, top2), continuationTop));
     const __m128i leadBytes =
         _mm_cmpeq_epi8(_mm_and_si128(v, _mm_set1_epi8(static_cast<char>(0xFE))), _mm_set1_epi8(static_cast<char>(0xD0)));
@@ -358,24 +448,55 @@ ZEVRA_SSSE3 bool EncodeBlock(Place& at, const EncodeTables& tables, const BlockB
     __m128i bytes = _mm_add_epi8(index, _mm_shuffle_epi8(Load(tables.rowStep), row));
     if ((leads & continued & Mask(_mm_shuffle_epi8(Load(tables.rowIrregular), row))) != 0)
         bytes = Look(tables.bytes, index);
+    __m128i firsts = Select(leadBytes, bytes, v);
+    // Every byte but the continuations is written.
+    __m128i keep = _mm_cmpeq_epi8(continuationBytes, _mm_setzero_si128());
+    Rewrites rewrites;
     BreakStops found;
-    if constexpr (kMode != BreakMode::Kept) {
-        found = FindBreaks<kMode, 16>(Equal(v, '\r'), Equal(v, '\n'), Equal(next, '\n'), at.crBefore);
+    if constexpr (kMode == BreakMode::KeepCrLf) {
+        // A lone break becomes two bytes: such a block writes each byte's
+        // first and second byte apart.
+        rewrites = FindRewrites<kMode, 16>(Equal(v, '\r'), Equal(v, '\n'), Equal(next, '\n'), at.crBefore);
+        if (rewrites.changed != 0) {
+            __m128i rewrittenFirsts = firsts;
+            __m128i seconds = _mm_setzero_si128();
+            __m128i keepFirst = keep;
+            __m128i keepSecond = _mm_setzero_si128();
+            RewriteBreaks<kMode>(v, next, at.crBefore, rewrittenFirsts, seconds, keepFirst, keepSecond);
+            Bits kept;
+            const unsigned written = StorePairs(at.q, rewrittenFirsts, seconds, keepFirst, keepSecond, kept);
+            if (stops == 0) [[likely]] {
+                at.q += written;
+                at.p += 16;
+                at.leadBefore = leads >> 15;
+                at.crBefore = rewrites.carried;
+                return true;
+            }
+            const auto n = static_cast<unsigned>(__builtin_ctzll(stops));
+            at.q += CountBits(kept & Below(2 * n));
+            at.p += n;
+            at.leadBefore = 0;
+            at.crBefore = 0;
+            return false;
+        }
+    } else if constexpr (kMode == BreakMode::Cr) {
+        __m128i unused = _mm_setzero_si128();
+        RewriteBreaks<kMode>(v, next, 0, firsts, unused, keep, unused);
+    } else if constexpr (kMode == BreakMode::All) {
+        found = FindBreaks(Equal(v, '\r'), Equal(v, '\n'), Equal(next, '\n'));
         stops |= found.stops;
     }
-    const __m128i written = Select(leadBytes, bytes, v);
-    // Every byte but the continuations stays.
-    const Bits kept = ~continuations & 0xFFFF;
-    const unsigned low8 = kept & 0xFF;
-    const unsigned high8 = static_cast<unsigned>(kept >> 8);
-    Store(at.q, _mm_shuffle_epi8(written, Load(kCompressions.shuffles[low8].data())));
+    const Bits kept = Mask(keep);
+    const auto low8 = static_cast<unsigned>(kept & 0xFF);
+    const auto high8 = static_cast<unsigned>(kept >> 8);
+    Store(at.q, _mm_shuffle_epi8(firsts, Load(kCompressions.shuffles[low8].data())));
     Store(at.q + kCompressions.counts[low8],
-          _mm_shuffle_epi8(_mm_srli_si128(written, 8), Load(kCompressions.shuffles[high8].data())));
+          _mm_shuffle_epi8(_mm_srli_si128(firsts, 8), Load(kCompressions.shuffles[high8].data())));
     if (stops == 0) [[likely]] {
         at.q += kCompressions.counts[low8] + kCompressions.counts[high8];
         at.p += 16;
         at.leadBefore = leads >> 15;
-        at.crBefore = found.crCarried;
+        at.crBefore = rewrites.carried;
         return true;
     }
     const auto n = static_cast<unsigned>(__builtin_ctzll(stops));
@@ -505,6 +626,58 @@ ZEVRA_AVX2 bool CopyPlain32(Place& at)
 }
 
 template <BreakMode kMode>
+ZEVRA_AVX2 void RewriteBreaks(__m256i v, __m256i next, Bits crBefore, __m256i& firsts, __m256i& seconds,
+                              __m256i& keepFirst, __m256i& keepSecond)
+{
+    const __m256i cr = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\r'));
+    const __m256i lfNext = _mm256_cmpeq_epi8(next, _mm256_set1_epi8('\n'));
+    if constexpr (kMode == BreakMode::Cr) {
+        firsts = _mm256_blendv_epi8(firsts, _mm256_set1_epi8('\n'), cr);
+        keepFirst = _mm256_andnot_si256(_mm256_and_si256(cr, lfNext), keepFirst);
+        (void)crBefore, (void)seconds, (void)keepSecond;
+    } else {
+        const __m256i lf = _mm256_cmpeq_epi8(v, _mm256_set1_epi8('\n'));
+        // The CRs one byte further on: the last block's last one first.
+        const __m256i before = _mm256_set1_epi8(static_cast<char>(0 - crBefore));
+        const __m256i crAhead = _mm256_alignr_epi8(cr, _mm256_permute2x128_si256(before, cr, 0x21), 15);
+        const __m256i loneLf = _mm256_andnot_si256(crAhead, lf);
+        const __m256i lone = _mm256_or_si256(_mm256_andnot_si256(lfNext, cr), loneLf);
+        firsts = _mm256_blendv_epi8(firsts, _mm256_set1_epi8('\r'), loneLf);
+        seconds = _mm256_blendv_epi8(seconds, _mm256_set1_epi8('\n'), lone);
+        keepSecond = _mm256_or_si256(keepSecond, lone);
+    }
+}
+
+// The kept first and second bytes of thirty-two bytes in their order; the
+// unpacked halves hold bytes 0..7 and 16..23 (low), 8..15 and 24..31 (high).
+ZEVRA_AVX2 unsigned StorePairs(char* q, __m256i firsts, __m256i seconds, __m256i keepFirst, __m256i keepSecond,
+                               Bits& kept)
+{
+    const __m256i low = _mm256_unpacklo_epi8(firsts, seconds);
+    const __m256i high = _mm256_unpackhi_epi8(firsts, seconds);
+    const Bits keptLow = Mask(_mm256_unpacklo_epi8(keepFirst, keepSecond));
+    const Bits keptHigh = Mask(_mm256_unpackhi_epi8(keepFirst, keepSecond));
+    kept = (keptLow & 0xFFFF) | (keptHigh & 0xFFFF) << 16 | (keptLow >> 16) << 32 | (keptHigh >> 16) << 48;
+    unsigned g[8];
+    for (int i = 0; i < 8; ++i)
+        g[i] = static_cast<unsigned>(kept >> (8 * i) & 0xFF);
+    const __m256i a = _mm256_shuffle_epi8(low, Pair(kCompressions.shuffles[g[0]], kCompressions.shuffles[g[4]]));
+    const __m256i b = _mm256_shuffle_epi8(_mm256_srli_si256(low, 8), Pair(kCompressions.shuffles[g[1]], kCompressions.shuffles[g[5]]));
+    const __m256i c = _mm256_shuffle_epi8(high, Pair(kCompressions.shuffles[g[2]], kCompressions.shuffles[g[6]]));
+    const __m256i d = _mm256_shuffle_epi8(_mm256_srli_si256(high, 8), Pair(kCompressions.shuffles[g[3]], kCompressions.shuffles[g[7]]));
+    const __m128i parts[8] = {_mm256_castsi256_si128(a),      _mm256_castsi256_si128(b),
+                              _mm256_castsi256_si128(c),      _mm256_castsi256_si128(d),
+                              _mm256_extracti128_si256(a, 1), _mm256_extracti128_si256(b, 1),
+                              _mm256_extracti128_si256(c, 1), _mm256_extracti128_si256(d, 1)};
+    unsigned n = 0;
+    for (int i = 0; i < 8; ++i) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(q + n), parts[i]);
+        n += kCompressions.counts[g[i]];
+    }
+    return n;
+}
+
+template <BreakMode kMode>
 ZEVRA_AVX2 bool DecodeBlock32(Place& at, const DecodeTables& tables, const BlockBreaks& breaks)
 {
     const __m256i v = Load32(at.p);
@@ -519,12 +692,37 @@ ZEVRA_AVX2 bool DecodeBlock32(Place& at, const DecodeTables& tables, const Block
         continuation = Look(tables.continuation, index);
         stops = high & Mask(_mm256_cmpeq_epi8(lead, _mm256_setzero_si256()));
     }
+    __m256i firsts = _mm256_blendv_epi8(v, lead, v); // the lead where the byte's top bit is set
+    Rewrites rewrites;
+    if constexpr (kMode == BreakMode::Cr || kMode == BreakMode::KeepCrLf) {
+        const __m256i next = Load32(at.p + 1);
+        rewrites = FindRewrites<kMode, 32>(Equal(v, '\r'), Equal(v, '\n'), Equal(next, '\n'), at.crBefore);
+        if (rewrites.changed != 0) {
+            __m256i rewrittenFirsts = firsts;
+            __m256i seconds = continuation;
+            __m256i keepFirst = _mm256_set1_epi8(-1);
+            __m256i keepSecond = _mm256_cmpgt_epi8(_mm256_setzero_si256(), v);
+            RewriteBreaks<kMode>(v, next, at.crBefore, rewrittenFirsts, seconds, keepFirst, keepSecond);
+            Bits kept;
+            const unsigned written = StorePairs(at.q, rewrittenFirsts, seconds, keepFirst, keepSecond, kept);
+            if (stops == 0) [[likely]] {
+                at.q += written;
+                at.p += 32;
+                at.crBefore = rewrites.carried;
+                return true;
+            }
+            const auto n = static_cast<unsigned>(__builtin_ctzll(stops));
+            at.q += CountBits(kept & Below(2 * n));
+            at.p += n;
+            at.crBefore = 0;
+            return false;
+        }
+    }
     BreakStops found;
-    if constexpr (kMode != BreakMode::Kept) {
-        found = FindBreaks<kMode, 32>(Equal(v, '\r'), Equal(v, '\n'), Equal(Load32(at.p + 1), '\n'), at.crBefore);
+    if constexpr (kMode == BreakMode::All) {
+        found = FindBreaks(Equal(v, '\r'), Equal(v, '\n'), Equal(Load32(at.p + 1), '\n'));
         stops |= found.stops;
     }
-    const __m256i firsts = _mm256_blendv_epi8(v, lead, v); // the lead where the byte's top bit is set
     const auto m0 = static_cast<unsigned>(high & 0xFF);
     const auto m1 = static_cast<unsigned>(high >> 8 & 0xFF);
     const auto m2 = static_cast<unsigned>(high >> 16 & 0xFF);
@@ -537,7 +735,7 @@ ZEVRA_AVX2 bool DecodeBlock32(Place& at, const DecodeTables& tables, const Block
     if (stops == 0) [[likely]] {
         at.q += 32 + kExpansions.counts[m0] + kExpansions.counts[m1] + kExpansions.counts[m2] + kExpansions.counts[m3];
         at.p += 32;
-        at.crBefore = found.crCarried;
+        at.crBefore = rewrites.carried;
         return true;
     }
     const auto n = static_cast<unsigned>(__builtin_ctzll(stops));
@@ -554,7 +752,8 @@ ZEVRA_AVX2 bool EncodeBlock32(Place& at, const EncodeTables& tables, const Block
     const Bits high = Mask(v);
     const __m256i top2 = _mm256_set1_epi8(static_cast<char>(0xC0));
     const __m256i continuationTop = _mm256_set1_epi8(static_cast<char>(0x80));
-    const Bits continuations = Mask(_mm256_cmpeq_epi8(_mm256_and_si256(v, top2), continuationTop));
+    const __m256i continuationBytes = _mm256_cmpeq_epi8(_mm256_and_si256(v, top2), continuationTop);
+    const Bits continuations = Mask(continuationBytes);
     const Bits continued = Mask(_mm256_cmpeq_epi8(_mm256_and_si256(next, top2), continuationTop));
     const __m256i leadBytes = _mm256_cmpeq_epi8(_mm256_and_si256(v, _mm256_set1_epi8(static_cast<char>(0xFE))),
                                                 _mm256_set1_epi8(static_cast<char>(0xD0)));
@@ -567,25 +766,55 @@ ZEVRA_AVX2 bool EncodeBlock32(Place& at, const EncodeTables& tables, const Block
     __m256i bytes = _mm256_add_epi8(index, _mm256_shuffle_epi8(Broadcast(tables.rowStep), row));
     if ((leads & continued & Mask(_mm256_shuffle_epi8(Broadcast(tables.rowIrregular), row))) != 0)
         bytes = Look(tables.bytes, index);
+    __m256i firsts = _mm256_blendv_epi8(v, bytes, leadBytes);
+    __m256i keep = _mm256_cmpeq_epi8(continuationBytes, _mm256_setzero_si256());
+    Rewrites rewrites;
     BreakStops found;
-    if constexpr (kMode != BreakMode::Kept) {
-        found = FindBreaks<kMode, 32>(Equal(v, '\r'), Equal(v, '\n'), Equal(next, '\n'), at.crBefore);
+    if constexpr (kMode == BreakMode::KeepCrLf) {
+        rewrites = FindRewrites<kMode, 32>(Equal(v, '\r'), Equal(v, '\n'), Equal(next, '\n'), at.crBefore);
+        if (rewrites.changed != 0) {
+            __m256i rewrittenFirsts = firsts;
+            __m256i seconds = _mm256_setzero_si256();
+            __m256i keepFirst = keep;
+            __m256i keepSecond = _mm256_setzero_si256();
+            RewriteBreaks<kMode>(v, next, at.crBefore, rewrittenFirsts, seconds, keepFirst, keepSecond);
+            Bits kept;
+            const unsigned written = StorePairs(at.q, rewrittenFirsts, seconds, keepFirst, keepSecond, kept);
+            if (stops == 0) [[likely]] {
+                at.q += written;
+                at.p += 32;
+                at.leadBefore = leads >> 31;
+                at.crBefore = rewrites.carried;
+                return true;
+            }
+            const auto n = static_cast<unsigned>(__builtin_ctzll(stops));
+            at.q += CountBits(kept & Below(2 * n));
+            at.p += n;
+            at.leadBefore = 0;
+            at.crBefore = 0;
+            return false;
+        }
+    } else if constexpr (kMode == BreakMode::Cr) {
+        __m256i unused = _mm256_setzero_si256();
+        RewriteBreaks<kMode>(v, next, 0, firsts, unused, keep, unused);
+    } else if constexpr (kMode == BreakMode::All) {
+        found = FindBreaks(Equal(v, '\r'), Equal(v, '\n'), Equal(next, '\n'));
         stops |= found.stops;
     }
-    const __m256i written = _mm256_blendv_epi8(v, bytes, leadBytes);
-    const Bits kept = ~continuations & 0xFFFFFFFF;
+    const Bits kept = Mask(keep);
     const auto k0 = static_cast<unsigned>(kept & 0xFF);
     const auto k1 = static_cast<unsigned>(kept >> 8 & 0xFF);
     const auto k2 = static_cast<unsigned>(kept >> 16 & 0xFF);
     const auto k3 = static_cast<unsigned>(kept >> 24);
-    const __m256i a = _mm256_shuffle_epi8(written, Pair(kCompressions.shuffles[k0], kCompressions.shuffles[k2]));
-    const __m256i b = _mm256_shuffle_epi8(_mm256_srli_si256(written, 8), Pair(kCompressions.shuffles[k1], kCompressions.shuffles[k3]));
+    const __m256i a = _mm256_shuffle_epi8(firsts, Pair(kCompressions.shuffles[k0], kCompressions.shuffles[k2]));
+    const __m256i b = _mm256_shuffle_epi8(_mm256_srli_si256(firsts, 8),
+                                          Pair(kCompressions.shuffles[k1], kCompressions.shuffles[k3]));
     StoreQuarters(at.q, a, b, kCompressions.counts[k0], kCompressions.counts[k1], kCompressions.counts[k2]);
     if (stops == 0) [[likely]] {
         at.q += kCompressions.counts[k0] + kCompressions.counts[k1] + kCompressions.counts[k2] + kCompressions.counts[k3];
         at.p += 32;
         at.leadBefore = leads >> 31;
-        at.crBefore = found.crCarried;
+        at.crBefore = rewrites.carried;
         return true;
     }
     const auto n = static_cast<unsigned>(__builtin_ctzll(stops));

@@ -58,7 +58,7 @@ struct BlockBreaks {
     std::uint8_t eolSize = 0;
 };
 
-// The widest blocks the processor allows, in order.
+// The block widths, narrowest first.
 enum class Level : std::uint8_t { ByteWise, Ssse3, Avx2 };
 
 // The blocks the conversions use: the processor's widest, or narrower when
@@ -74,14 +74,15 @@ Level Available();
 // pieceEnd, and each block up to its first byte that it cannot take (a byte
 // with a three-byte form); line breaks are rewritten in the blocks. Returns
 // at such a byte or near pieceEnd, moving from, with the end of what was
-// written; reads nothing at or beyond pieceEnd. to must offer three bytes a
-// byte and sixty-four more. level is Ssse3 or Avx2.
+// written; reads nothing at or beyond pieceEnd. to must offer what the
+// byte-wise decoder asks for the bytes up to pieceEnd: three bytes a byte
+// and sixty-four more. level is Ssse3 or Avx2.
 char* DecodeBlocks(Level level, char* to, const char*& from, const char* pieceEnd, const DecodeTables& tables,
                    const BlockBreaks& breaks);
 
 // The same for UTF-8 text made of ASCII and the characters U+0400..U+047F:
-// returns at any other character or a malformed byte. to must offer two
-// bytes a byte and sixty-four more.
+// returns at any other character or a malformed byte. to must offer one
+// byte a byte (two where a break becomes two) and sixty-four more.
 char* EncodeBlocks(Level level, char* to, const char*& from, const char* pieceEnd, const EncodeTables& tables,
                    const BlockBreaks& breaks);
 
