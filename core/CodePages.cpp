@@ -1,5 +1,7 @@
 #include "core/CodePages.h"
 
+#include "core/CodePageVectors.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -67,6 +69,8 @@ struct Utf8Forms {
     // order, where the fourth byte lies beyond every form and is written
     // over by what follows).
     std::array<std::uint32_t, 256> packed;
+    // The two-byte forms for the blocks of CodePageVectors.
+    CodePageVectors::DecodeTables vectors;
 };
 
 Utf8Forms MakeUtf8Forms(const Table& table)
@@ -91,6 +95,15 @@ Utf8Forms MakeUtf8Forms(const Table& table)
         forms.packed[b] = static_cast<std::uint32_t>(bytes[0]) | static_cast<std::uint32_t>(bytes[1]) << 8 |
                           static_cast<std::uint32_t>(bytes[2]) << 16 | static_cast<std::uint32_t>(length) << 24;
     }
+    std::uint8_t lead[128] = {};
+    std::uint8_t continuation[128] = {};
+    for (std::size_t b = 0x80; b < 256; ++b) {
+        if (forms.length[b] == 2) {
+            lead[b - 0x80] = static_cast<std::uint8_t>(forms.packed[b]);
+            continuation[b - 0x80] = static_cast<std::uint8_t>(forms.packed[b] >> 8);
+        }
+    }
+    forms.vectors = CodePageVectors::MakeDecodeTables(lead, continuation);
     return forms;
 }
 
@@ -120,6 +133,11 @@ struct Breaks {
         if (convert) {
             std::memcpy(eolBytes, eol.data(), std::min(eol.size(), sizeof eolBytes));
             crOnly = eol == "\n";
+            blocks.mode = crOnly           ? CodePageVectors::BreakMode::Cr
+                          : eol == "\r\n" ? CodePageVectors::BreakMode::KeepCrLf
+                                           : CodePageVectors::BreakMode::All;
+            std::memcpy(blocks.eol, eolBytes, sizeof eolBytes);
+            blocks.eolSize = static_cast<std::uint8_t>(eol.size());
         }
     }
     // Nonzero when word holds a byte that is a break to rewrite.
@@ -144,24 +162,32 @@ struct Breaks {
     bool convert = false;
     bool crOnly = false;
     char eolBytes[2] = {};
+    CodePageVectors::BlockBreaks blocks;
 };
 
-// The bytes of a text converted in pieces of this size through a buffer on
-// the stack, then appended: the result's pages are touched once, as it is
-// written, and never zero-filled first.
+// The bytes of a text converted in pieces of this size straight into the
+// result: each piece's room is zero-filled while it is in the cache and
+// written over at once, without a second pass that copies it.
 constexpr std::size_t kPiece = 16 * 1024;
 
 // Converts [from, pieceEnd) into to, which must offer three bytes a byte and
-// eight more; a break or character that begins before pieceEnd is finished
-// even past it. Returns the end of what was written and moves from.
+// sixty-four more; a break or character that begins before pieceEnd is
+// finished even past it. Returns the end of what was written and moves from.
+// With blocks (a level above ByteWise), the blocks go first and the bytes
+// they leave eight at a time.
 char* DecodePiece(char* to, const char*& from, const char* pieceEnd, const char* end, const Utf8Forms& forms,
-                  const Breaks& breaks)
+                  const Breaks& breaks, CodePageVectors::Level blocks)
 {
     const auto one = [&](unsigned char b) {
         std::memcpy(to, &forms.word[b], sizeof(std::uint32_t));
         to += forms.length[b];
     };
     while (pieceEnd - from >= 8) {
+        if (blocks != CodePageVectors::Level::ByteWise) {
+            to = CodePageVectors::DecodeBlocks(blocks, to, from, pieceEnd, forms.vectors, breaks.blocks);
+            if (pieceEnd - from < 8)
+                break;
+        }
         const std::uint64_t word = Load8(from);
         if (breaks.In(word) == 0) {
             if ((word & kHighBits) == 0) {
@@ -211,13 +237,15 @@ char* DecodePiece(char* to, const char*& from, const char* pieceEnd, const char*
 // second.
 void AppendDecoded(std::string& out, std::string_view bytes, const Utf8Forms& forms, const Breaks& breaks)
 {
-    char buffer[kPiece * 3 + 16];
+    const CodePageVectors::Level blocks = CodePageVectors::Chosen();
     const char* from = bytes.data();
     const char* const end = from + bytes.size();
     while (from < end) {
         const char* pieceEnd = end - from > static_cast<std::ptrdiff_t>(kPiece) ? from + kPiece : end;
-        const char* const written = DecodePiece(buffer, from, pieceEnd, end, forms, breaks);
-        out.append(buffer, static_cast<std::size_t>(written - buffer));
+        const std::size_t at = out.size();
+        out.resize(at + static_cast<std::size_t>(pieceEnd - from) * 3 + 64);
+        const char* const written = DecodePiece(out.data() + at, from, pieceEnd, end, forms, breaks, blocks);
+        out.resize(static_cast<std::size_t>(written - out.data()));
     }
 }
 
@@ -369,6 +397,8 @@ struct ByteTable {
     // machine): b itself when ASCII, the character's byte when b leads a
     // two-byte character and n continues it.
     std::array<char, 0x10000> pairs;
+    // The bytes of U+0400..U+047F for the blocks of CodePageVectors.
+    CodePageVectors::EncodeTables vectors;
 };
 
 char Cp866Beyond(char32_t c)
@@ -388,6 +418,10 @@ ByteTable MakeByteTable(char (*beyond)(char32_t))
         const std::size_t n = i >> 8;
         t.pairs[i] = b < 0x80 ? static_cast<char>(b) : t.low[((b & 0x1F) << 6) | (n & 0x3F)];
     }
+    std::uint8_t cyrillic[128];
+    for (std::size_t i = 0; i < 128; ++i)
+        cyrillic[i] = static_cast<std::uint8_t>(t.low[0x400 + i]);
+    t.vectors = CodePageVectors::MakeEncodeTables(cyrillic);
     return t;
 }
 
@@ -450,15 +484,14 @@ void EncodeSimpleBlocks(char*& to, const char*& from, const char* pieceEnd, cons
     to = q;
 }
 
-// Converts the UTF-8 text [from, pieceEnd) into to, which must offer two
-// bytes a byte and eight more; a character or break that begins before
-// pieceEnd is finished even past it. A byte that does not begin a
-// well-formed character becomes "?" alone.
-
-
-
+// Converts the UTF-8 text [from, pieceEnd) into to, which must offer one
+// byte a byte (two where a break becomes two) and sixty-four more; a
+// character or break that begins before pieceEnd is finished even past it.
+// A byte that does not begin a well-formed character becomes "?" alone.
+// With blocks, the blocks go first and the characters they leave through
+// the paths below.
 char* EncodePiece(char* to, const char*& from, const char* pieceEnd, std::string_view text, const ByteTable& table,
-                  const Breaks& breaks)
+                  const Breaks& breaks, CodePageVectors::Level blocks)
 {
     const char* const end = text.data() + text.size();
     // How a lead byte is written without a closer look: 1 as itself, 2 as
@@ -475,6 +508,11 @@ char* EncodePiece(char* to, const char*& from, const char* pieceEnd, std::string
     }();
     const std::array<std::uint8_t, 256>& kind = kinds[breaks.convert ? 1 : 0];
     while (from < pieceEnd) {
+        if (blocks != CodePageVectors::Level::ByteWise) {
+            to = CodePageVectors::EncodeBlocks(blocks, to, from, pieceEnd, table.vectors, breaks.blocks);
+            if (from == pieceEnd)
+                break;
+        }
         if (pieceEnd - from >= 8) {
             const std::uint64_t word = Load8(from);
             if (((word & kHighBits) | breaks.In(word)) == 0) {
@@ -559,13 +597,16 @@ char* EncodePiece(char* to, const char*& from, const char* pieceEnd, std::string
 
 void AppendEncoded(std::string& out, std::string_view utf8, const ByteTable& table, const Breaks& breaks)
 {
-    char buffer[kPiece * 2 + 16];
+    const CodePageVectors::Level blocks = CodePageVectors::Chosen();
     const char* from = utf8.data();
     const char* const end = from + utf8.size();
     while (from < end) {
         const char* pieceEnd = end - from > static_cast<std::ptrdiff_t>(kPiece) ? from + kPiece : end;
-        const char* const written = EncodePiece(buffer, from, pieceEnd, utf8, table, breaks);
-        out.append(buffer, static_cast<std::size_t>(written - buffer));
+        const std::size_t at = out.size();
+        // One byte a character, two where a break becomes two.
+        out.resize(at + static_cast<std::size_t>(pieceEnd - from) * (breaks.eol.size() == 2 ? 2 : 1) + 64);
+        const char* const written = EncodePiece(out.data() + at, from, pieceEnd, utf8, table, breaks, blocks);
+        out.resize(static_cast<std::size_t>(written - out.data()));
     }
 }
 

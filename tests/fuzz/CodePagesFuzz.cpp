@@ -1,10 +1,48 @@
 // The code pages: decoding gives well-formed UTF-8, one character a byte,
 // and CP866 text encodes back to its bytes; encoding any text gives one byte
 // a character (a malformed byte counts as one), and the pieces give what the
-// whole gives.
+// whole gives. The blocks of every level the processor has give what the
+// byte-wise converters give, with every kind of line-break rewriting.
 #include "FuzzSupport.h"
 
+#include "core/CodePageVectors.h"
 #include "core/CodePages.h"
+
+namespace {
+
+using Routines::CodePageVectors::Level;
+
+void Append(int conversion, std::string& out, std::string_view bytes, const char* eol)
+{
+    switch (conversion) {
+    case 0: eol ? Routines::AppendDecodedCp866(out, bytes, eol) : Routines::AppendDecodedCp866(out, bytes); break;
+    case 1: eol ? Routines::AppendDecodedCp1251(out, bytes, eol) : Routines::AppendDecodedCp1251(out, bytes); break;
+    case 2: eol ? Routines::AppendEncodedCp866(out, bytes, eol) : Routines::AppendEncodedCp866(out, bytes); break;
+    default: eol ? Routines::AppendEncodedCp1251(out, bytes, eol) : Routines::AppendEncodedCp1251(out, bytes); break;
+    }
+}
+
+void CheckLevels(std::string_view bytes)
+{
+    for (int conversion = 0; conversion < 4; ++conversion) {
+        for (const char* eol : {static_cast<const char*>(nullptr), "\n", "\r\n", "\r", "\n\r"}) {
+            Routines::CodePageVectors::LimitForTests(Level::ByteWise);
+            std::string expected;
+            Append(conversion, expected, bytes, eol);
+            for (Level level : {Level::Ssse3, Level::Avx2}) {
+                if (level > Routines::CodePageVectors::Available())
+                    continue;
+                Routines::CodePageVectors::LimitForTests(level);
+                std::string found;
+                Append(conversion, found, bytes, eol);
+                FUZZ_CHECK(found == expected);
+            }
+        }
+    }
+    Routines::CodePageVectors::LimitForTests(Level::Avx2);
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -40,5 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Routines::AppendEncodedCp866(pieces, bytes.substr(0, cut));
     Routines::AppendEncodedCp866(pieces, bytes.substr(cut));
     FUZZ_CHECK(pieces == encoded);
+
+    CheckLevels(bytes);
     return 0;
 }
