@@ -268,7 +268,7 @@ void CppConditions::Directive(std::string_view text, std::size_t at)
 bool CppConditions::Evaluate(const std::string& expression) const
 {
     std::vector<std::string> tokens = Tokenize(expression);
-    budget_ = 16 * tokens.size() + 4096;
+    budget_ = 4 * tokens.size() + 65536;
     EvaluateTokens(tokens, 0);
     // "0" or "" is false, anything else true.
     return !(tokens.empty() || (tokens.size() == 1 && (tokens[0].empty() || tokens[0] == "0")));
@@ -331,6 +331,8 @@ void CppConditions::EvaluateTokens(std::vector<std::string>& tokens, int depth) 
             continue;
         }
         std::vector<std::string> macroTokens = Tokenize(found->second.value);
+        if (!Affordable(static_cast<std::ptrdiff_t>(tokens.size() + macroTokens.size()), 0))
+            break;
         if (found->second.arguments.empty()) {
             tokens.erase(tokens.begin() + i);
             tokens.insert(tokens.begin() + i, macroTokens.begin(), macroTokens.end());
@@ -410,11 +412,13 @@ void CppConditions::EvaluateTokens(std::vector<std::string>& tokens, int depth) 
     }
 }
 
-// Whether a bracketed part of size tokens may be evaluated at depth: the
-// lexer's own recursion has no bound (a macro whose value holds itself in
-// brackets never ends, one that holds itself twice doubles at each level),
-// so here nesting deeper than kMaxBracketDepth, or more bracketed tokens in
-// one expression than its budget, count as an unmatched "(".
+// Whether work on size tokens may be done at depth, taken from the
+// expression's budget. The lexer's own evaluation has no bound (a macro
+// whose value holds itself in brackets never ends, one that holds itself
+// twice doubles at each level), so here nesting deeper than
+// kMaxBracketDepth, or more work on one expression than a generous multiple
+// of its length, ends the evaluation where it is: a bracket counts as
+// unmatched, names are left as they are.
 bool CppConditions::Affordable(std::ptrdiff_t size, int depth) const
 {
     const auto tokens = static_cast<std::size_t>(size);
@@ -426,14 +430,19 @@ bool CppConditions::Affordable(std::ptrdiff_t size, int depth) const
 
 // The lexer's own way with brackets, from where a value was put in front of
 // its "(": that "(" looked for anew, and each first pair taken out after its
-// value is put in front of it.
+// value is put in front of it. The lexer may go round this for ever when a
+// value brings a "(" of its own; here it stops after kMaxLexerRounds rounds
+// or once the tokens grow past kMaxTokens.
 void CppConditions::FinishBracketsAsTheLexer(std::vector<std::string>& tokens, int depth) const
 {
+    constexpr int kMaxLexerRounds = 64;
+    constexpr std::size_t kMaxTokens = 1 << 16;
     auto pair = FindBracketPair(tokens);
-    while (pair.first != tokens.end()) {
+    for (int round = 0; pair.first != tokens.end() && round < kMaxLexerRounds; ++round) {
         tokens.erase(pair.first, pair.second + 1);
         pair = FindBracketPair(tokens);
-        if (pair.first == tokens.end() || !Affordable(pair.second - pair.first, depth))
+        if (pair.first == tokens.end() || tokens.size() > kMaxTokens ||
+            !Affordable(static_cast<std::ptrdiff_t>(tokens.size()), depth))
             return;
         std::vector<std::string> inside(pair.first + 1, pair.second);
         EvaluateTokens(inside, depth + 1);

@@ -47,7 +47,7 @@ private:
     int ifTaken_ = 0;
     int level_ = -1;
     Symbols symbols_;
-    mutable std::size_t budget_ = 0; // bracketed tokens the expression may still evaluate
+    mutable std::size_t budget_ = 0; // tokens the expression may still be worked on
 };
 
 } // namespace Routines

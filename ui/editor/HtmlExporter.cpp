@@ -1,7 +1,7 @@
 #include "ui/editor/HtmlExporter.h"
 
-#include "core/StyledCppText.h"
 #include "core/HtmlPage.h"
+#include "core/StyledCppText.h"
 #include "ui/widgets/TextConversion.h"
 
 #include <Qsci/qscilexer.h>
@@ -9,7 +9,6 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <cstdint>
 #include <string_view>
 

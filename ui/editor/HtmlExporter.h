@@ -31,7 +31,7 @@ public:
     explicit HtmlExporter(QObject* parent);
 
     // Settings.
-    QsciLexer* Highlighter = nullptr; // colours per style; null: plain text
+    QsciLexer* Highlighter = nullptr; // the C/C++ highlighter's colours per style; null: plain text
     QString Title;
     QString FontName = QStringLiteral("Courier New");
     QColor FontColor = Qt::black;
