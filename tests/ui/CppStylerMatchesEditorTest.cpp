@@ -373,17 +373,24 @@ TEST_F(CppStylerMatchesEditorTest, RandomProgramsInOneText)
     }
 }
 
-// Any file named by ZEVRA_STYLER_FILE (a file to check by hand, such as the
-// benchmark's generated sources), compared as its UTF-8 bytes.
-TEST_F(CppStylerMatchesEditorTest, FileNamedInTheEnvironment)
+// Real sources: the stored CP866 document and two of Zevra's own C++ files
+// (a lexer and an exporter, full of quotes, escapes and directives), or any
+// file named by ZEVRA_STYLER_FILE instead (a file to check by hand, such as
+// the benchmark's generated sources), each compared as its bytes.
+TEST_F(CppStylerMatchesEditorTest, RealSourceFiles)
 {
-    const char* path = std::getenv("ZEVRA_STYLER_FILE");
-    if (path == nullptr)
-        GTEST_SKIP() << "ZEVRA_STYLER_FILE names no file";
-    QFile file(QString::fromLocal8Bit(path));
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
-    EXPECT_EQ(Difference(bytes.toStdString()), "");
+    std::vector<QString> paths;
+    if (const char* path = std::getenv("ZEVRA_STYLER_FILE"))
+        paths.push_back(QString::fromLocal8Bit(path));
+    else
+        for (const char* relative : {"/documents/cyrillic_cp866.cpp", "/../../core/CppStyler.cpp", "/../../ui/editor/HtmlExporter.cpp"})
+            paths.push_back(QString::fromUtf8(ZEVRA_FIXTURES_DIR) + QString::fromLatin1(relative));
+    for (const QString& path : paths) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray bytes = file.readAll();
+        EXPECT_EQ(Difference(bytes.toStdString()), "") << path.toStdString();
+    }
 }
 
 } // namespace
