@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstring>
+#include <cstdint>
 
 #if (defined(__x86_64__) || defined(__i386__)) && defined(__GNUC__)
 #define ZEVRA_CODE_PAGE_VECTORS 1
@@ -192,7 +193,21 @@ inline void Finish(Place& at)
 // How far ahead of the blocks the text is asked into the cache: a group
 // of blocks takes a cache line, and a text far larger than the cache
 // otherwise keeps them waiting for memory.
-constexpr std::ptrdiff_t kPrefetch = 1024;
+constexpr std::uintptr_t kPrefetch = 1024;
+
+// Asks the cache for the text ahead of a group of blocks at p, and for two
+// lines of output room `ahead` bytes beyond q, where the group writes: the
+// room that the caller zero-fills for the next piece, which zero-filling
+// then finds in the cache instead of waiting for memory line by line. (An
+// address beyond the text or the room is a hint only, never read.)
+inline void AskCache(const char* p, const char* q, std::uintptr_t ahead)
+{
+    const auto text = reinterpret_cast<std::uintptr_t>(p) + kPrefetch;
+    const auto room = reinterpret_cast<std::uintptr_t>(q) + ahead;
+    _mm_prefetch(reinterpret_cast<const char*>(text), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(room), _MM_HINT_T0);
+    _mm_prefetch(reinterpret_cast<const char*>(room + 64), _MM_HINT_T0);
+}
 
 // A group of blocks goes without a look at the piece's end in between:
 // each block reads at most its width and one byte more, and moves on by at
@@ -510,12 +525,13 @@ ZEVRA_SSSE3 bool EncodeBlock(Place& at, const EncodeTables& tables, const BlockB
 
 template <BreakMode kMode>
 __attribute__((target("ssse3"))) char* DecodeSsse3(char* to, const char*& from, const char* pieceEnd,
-                                                   const DecodeTables& tables, const BlockBreaks& breaks)
+                                                   const DecodeTables& tables, const BlockBreaks& breaks,
+                                                   std::uintptr_t ahead)
 {
     Place at{from, to};
     for (;;) {
         if (pieceEnd - at.p >= GroupReach(4, 16)) {
-            _mm_prefetch(at.p + kPrefetch, _MM_HINT_T0);
+            AskCache(at.p, at.q, ahead);
             if (CopyPlain<kMode>(at))
                 continue;
             if (!DecodeBlock<kMode>(at, tables, breaks) || !DecodeBlock<kMode>(at, tables, breaks) ||
@@ -532,12 +548,13 @@ __attribute__((target("ssse3"))) char* DecodeSsse3(char* to, const char*& from, 
 
 template <BreakMode kMode>
 __attribute__((target("ssse3"))) char* EncodeSsse3(char* to, const char*& from, const char* pieceEnd,
-                                                   const EncodeTables& tables, const BlockBreaks& breaks)
+                                                   const EncodeTables& tables, const BlockBreaks& breaks,
+                                                   std::uintptr_t ahead)
 {
     Place at{from, to};
     for (;;) {
         if (pieceEnd - at.p >= GroupReach(4, 16)) {
-            _mm_prefetch(at.p + kPrefetch, _MM_HINT_T0);
+            AskCache(at.p, at.q, ahead);
             if (CopyPlain<kMode>(at))
                 continue;
             if (!EncodeBlock<kMode>(at, tables, breaks) || !EncodeBlock<kMode>(at, tables, breaks) ||
@@ -828,12 +845,13 @@ ZEVRA_AVX2 bool EncodeBlock32(Place& at, const EncodeTables& tables, const Block
 
 template <BreakMode kMode>
 __attribute__((target("avx2"))) char* DecodeAvx2(char* to, const char*& from, const char* pieceEnd,
-                                                 const DecodeTables& tables, const BlockBreaks& breaks)
+                                                 const DecodeTables& tables, const BlockBreaks& breaks,
+                                                 std::uintptr_t ahead)
 {
     Place at{from, to};
     for (;;) {
         if (pieceEnd - at.p >= GroupReach(2, 32)) {
-            _mm_prefetch(at.p + kPrefetch, _MM_HINT_T0);
+            AskCache(at.p, at.q, ahead);
             if (CopyPlain32<kMode>(at))
                 continue;
             if (!DecodeBlock32<kMode>(at, tables, breaks) || !DecodeBlock32<kMode>(at, tables, breaks))
@@ -849,12 +867,13 @@ __attribute__((target("avx2"))) char* DecodeAvx2(char* to, const char*& from, co
 
 template <BreakMode kMode>
 __attribute__((target("avx2"))) char* EncodeAvx2(char* to, const char*& from, const char* pieceEnd,
-                                                 const EncodeTables& tables, const BlockBreaks& breaks)
+                                                 const EncodeTables& tables, const BlockBreaks& breaks,
+                                                 std::uintptr_t ahead)
 {
     Place at{from, to};
     for (;;) {
         if (pieceEnd - at.p >= GroupReach(2, 32)) {
-            _mm_prefetch(at.p + kPrefetch, _MM_HINT_T0);
+            AskCache(at.p, at.q, ahead);
             if (CopyPlain32<kMode>(at))
                 continue;
             if (!EncodeBlock32<kMode>(at, tables, breaks) || !EncodeBlock32<kMode>(at, tables, breaks))
@@ -893,49 +912,49 @@ void LimitForTests(Level level)
 }
 
 char* DecodeBlocks(Level level, char* to, const char*& from, const char* pieceEnd, const DecodeTables& tables,
-                   const BlockBreaks& breaks)
+                   const BlockBreaks& breaks, std::size_t ahead)
 {
 #ifdef ZEVRA_CODE_PAGE_VECTORS
     switch (breaks.mode) {
     case BreakMode::Kept:
-        return level == Level::Avx2 ? DecodeAvx2<BreakMode::Kept>(to, from, pieceEnd, tables, breaks)
-                                    : DecodeSsse3<BreakMode::Kept>(to, from, pieceEnd, tables, breaks);
+        return level == Level::Avx2 ? DecodeAvx2<BreakMode::Kept>(to, from, pieceEnd, tables, breaks, ahead)
+                                    : DecodeSsse3<BreakMode::Kept>(to, from, pieceEnd, tables, breaks, ahead);
     case BreakMode::KeepCrLf:
-        return level == Level::Avx2 ? DecodeAvx2<BreakMode::KeepCrLf>(to, from, pieceEnd, tables, breaks)
-                                    : DecodeSsse3<BreakMode::KeepCrLf>(to, from, pieceEnd, tables, breaks);
+        return level == Level::Avx2 ? DecodeAvx2<BreakMode::KeepCrLf>(to, from, pieceEnd, tables, breaks, ahead)
+                                    : DecodeSsse3<BreakMode::KeepCrLf>(to, from, pieceEnd, tables, breaks, ahead);
     case BreakMode::Cr:
-        return level == Level::Avx2 ? DecodeAvx2<BreakMode::Cr>(to, from, pieceEnd, tables, breaks)
-                                    : DecodeSsse3<BreakMode::Cr>(to, from, pieceEnd, tables, breaks);
+        return level == Level::Avx2 ? DecodeAvx2<BreakMode::Cr>(to, from, pieceEnd, tables, breaks, ahead)
+                                    : DecodeSsse3<BreakMode::Cr>(to, from, pieceEnd, tables, breaks, ahead);
     case BreakMode::All: break;
     }
-    return level == Level::Avx2 ? DecodeAvx2<BreakMode::All>(to, from, pieceEnd, tables, breaks)
-                                : DecodeSsse3<BreakMode::All>(to, from, pieceEnd, tables, breaks);
+    return level == Level::Avx2 ? DecodeAvx2<BreakMode::All>(to, from, pieceEnd, tables, breaks, ahead)
+                                : DecodeSsse3<BreakMode::All>(to, from, pieceEnd, tables, breaks, ahead);
 #else
-    (void)level, (void)from, (void)pieceEnd, (void)tables, (void)breaks;
+    (void)level, (void)from, (void)pieceEnd, (void)tables, (void)breaks, (void)ahead;
     return to;
 #endif
 }
 
 char* EncodeBlocks(Level level, char* to, const char*& from, const char* pieceEnd, const EncodeTables& tables,
-                   const BlockBreaks& breaks)
+                   const BlockBreaks& breaks, std::size_t ahead)
 {
 #ifdef ZEVRA_CODE_PAGE_VECTORS
     switch (breaks.mode) {
     case BreakMode::Kept:
-        return level == Level::Avx2 ? EncodeAvx2<BreakMode::Kept>(to, from, pieceEnd, tables, breaks)
-                                    : EncodeSsse3<BreakMode::Kept>(to, from, pieceEnd, tables, breaks);
+        return level == Level::Avx2 ? EncodeAvx2<BreakMode::Kept>(to, from, pieceEnd, tables, breaks, ahead)
+                                    : EncodeSsse3<BreakMode::Kept>(to, from, pieceEnd, tables, breaks, ahead);
     case BreakMode::KeepCrLf:
-        return level == Level::Avx2 ? EncodeAvx2<BreakMode::KeepCrLf>(to, from, pieceEnd, tables, breaks)
-                                    : EncodeSsse3<BreakMode::KeepCrLf>(to, from, pieceEnd, tables, breaks);
+        return level == Level::Avx2 ? EncodeAvx2<BreakMode::KeepCrLf>(to, from, pieceEnd, tables, breaks, ahead)
+                                    : EncodeSsse3<BreakMode::KeepCrLf>(to, from, pieceEnd, tables, breaks, ahead);
     case BreakMode::Cr:
-        return level == Level::Avx2 ? EncodeAvx2<BreakMode::Cr>(to, from, pieceEnd, tables, breaks)
-                                    : EncodeSsse3<BreakMode::Cr>(to, from, pieceEnd, tables, breaks);
+        return level == Level::Avx2 ? EncodeAvx2<BreakMode::Cr>(to, from, pieceEnd, tables, breaks, ahead)
+                                    : EncodeSsse3<BreakMode::Cr>(to, from, pieceEnd, tables, breaks, ahead);
     case BreakMode::All: break;
     }
-    return level == Level::Avx2 ? EncodeAvx2<BreakMode::All>(to, from, pieceEnd, tables, breaks)
-                                : EncodeSsse3<BreakMode::All>(to, from, pieceEnd, tables, breaks);
+    return level == Level::Avx2 ? EncodeAvx2<BreakMode::All>(to, from, pieceEnd, tables, breaks, ahead)
+                                : EncodeSsse3<BreakMode::All>(to, from, pieceEnd, tables, breaks, ahead);
 #else
-    (void)level, (void)from, (void)pieceEnd, (void)tables, (void)breaks;
+    (void)level, (void)from, (void)pieceEnd, (void)tables, (void)breaks, (void)ahead;
     return to;
 #endif
 }

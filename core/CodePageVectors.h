@@ -4,6 +4,7 @@
 // converters of CodePages.cpp stay the reference and do whatever a block
 // cannot.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Routines::CodePageVectors {
@@ -76,14 +77,16 @@ Level Available();
 // at such a byte or near pieceEnd, moving from, with the end of what was
 // written; reads nothing at or beyond pieceEnd. to must offer what the
 // byte-wise decoder asks for the bytes up to pieceEnd: three bytes a byte
-// and sixty-four more. level is Ssse3 or Avx2.
+// and sixty-four more. level is Ssse3 or Avx2. ahead: how much room beyond
+// the output the caller zero-fills for a piece, which the blocks ask into
+// the cache as they go.
 char* DecodeBlocks(Level level, char* to, const char*& from, const char* pieceEnd, const DecodeTables& tables,
-                   const BlockBreaks& breaks);
+                   const BlockBreaks& breaks, std::size_t ahead);
 
 // The same for UTF-8 text made of ASCII and the characters U+0400..U+047F:
 // returns at any other character or a malformed byte. to must offer one
 // byte a byte (two where a break becomes two) and sixty-four more.
 char* EncodeBlocks(Level level, char* to, const char*& from, const char* pieceEnd, const EncodeTables& tables,
-                   const BlockBreaks& breaks);
+                   const BlockBreaks& breaks, std::size_t ahead);
 
 } // namespace Routines::CodePageVectors

@@ -174,9 +174,9 @@ constexpr std::size_t kPiece = 16 * 1024;
 // sixty-four more; a break or character that begins before pieceEnd is
 // finished even past it. Returns the end of what was written and moves from.
 // With blocks (a level above ByteWise), the blocks go first and the bytes
-// they leave eight at a time.
+// they leave eight at a time; room: the bytes zero-filled for a piece.
 char* DecodePiece(char* to, const char*& from, const char* pieceEnd, const char* end, const Utf8Forms& forms,
-                  const Breaks& breaks, CodePageVectors::Level blocks)
+                  const Breaks& breaks, CodePageVectors::Level blocks, std::size_t room)
 {
     const auto one = [&](unsigned char b) {
         std::memcpy(to, &forms.word[b], sizeof(std::uint32_t));
@@ -184,7 +184,7 @@ char* DecodePiece(char* to, const char*& from, const char* pieceEnd, const char*
     };
     while (pieceEnd - from >= 8) {
         if (blocks != CodePageVectors::Level::ByteWise) {
-            to = CodePageVectors::DecodeBlocks(blocks, to, from, pieceEnd, forms.vectors, breaks.blocks);
+            to = CodePageVectors::DecodeBlocks(blocks, to, from, pieceEnd, forms.vectors, breaks.blocks, room);
             if (pieceEnd - from < 8)
                 break;
         }
@@ -243,8 +243,9 @@ void AppendDecoded(std::string& out, std::string_view bytes, const Utf8Forms& fo
     while (from < end) {
         const char* pieceEnd = end - from > static_cast<std::ptrdiff_t>(kPiece) ? from + kPiece : end;
         const std::size_t at = out.size();
-        out.resize(at + static_cast<std::size_t>(pieceEnd - from) * 3 + 64);
-        const char* const written = DecodePiece(out.data() + at, from, pieceEnd, end, forms, breaks, blocks);
+        const std::size_t room = static_cast<std::size_t>(pieceEnd - from) * 3 + 64;
+        out.resize(at + room);
+        const char* const written = DecodePiece(out.data() + at, from, pieceEnd, end, forms, breaks, blocks, room);
         out.resize(static_cast<std::size_t>(written - out.data()));
     }
 }
@@ -489,9 +490,9 @@ void EncodeSimpleBlocks(char*& to, const char*& from, const char* pieceEnd, cons
 // character or break that begins before pieceEnd is finished even past it.
 // A byte that does not begin a well-formed character becomes "?" alone.
 // With blocks, the blocks go first and the characters they leave through
-// the paths below.
+// the paths below; room: the bytes zero-filled for a piece.
 char* EncodePiece(char* to, const char*& from, const char* pieceEnd, std::string_view text, const ByteTable& table,
-                  const Breaks& breaks, CodePageVectors::Level blocks)
+                  const Breaks& breaks, CodePageVectors::Level blocks, std::size_t room)
 {
     const char* const end = text.data() + text.size();
     // How a lead byte is written without a closer look: 1 as itself, 2 as
@@ -509,7 +510,7 @@ char* EncodePiece(char* to, const char*& from, const char* pieceEnd, std::string
     const std::array<std::uint8_t, 256>& kind = kinds[breaks.convert ? 1 : 0];
     while (from < pieceEnd) {
         if (blocks != CodePageVectors::Level::ByteWise) {
-            to = CodePageVectors::EncodeBlocks(blocks, to, from, pieceEnd, table.vectors, breaks.blocks);
+            to = CodePageVectors::EncodeBlocks(blocks, to, from, pieceEnd, table.vectors, breaks.blocks, room);
             if (from == pieceEnd)
                 break;
         }
@@ -604,8 +605,9 @@ void AppendEncoded(std::string& out, std::string_view utf8, const ByteTable& tab
         const char* pieceEnd = end - from > static_cast<std::ptrdiff_t>(kPiece) ? from + kPiece : end;
         const std::size_t at = out.size();
         // One byte a character, two where a break becomes two.
-        out.resize(at + static_cast<std::size_t>(pieceEnd - from) * (breaks.eol.size() == 2 ? 2 : 1) + 64);
-        const char* const written = EncodePiece(out.data() + at, from, pieceEnd, utf8, table, breaks, blocks);
+        const std::size_t room = static_cast<std::size_t>(pieceEnd - from) * (breaks.eol.size() == 2 ? 2 : 1) + 64;
+        out.resize(at + room);
+        const char* const written = EncodePiece(out.data() + at, from, pieceEnd, utf8, table, breaks, blocks, room);
         out.resize(static_cast<std::size_t>(written - out.data()));
     }
 }
