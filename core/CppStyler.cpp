@@ -1,6 +1,5 @@
 #include "core/CppStyler.h"
 
-#include "core/CppConditions.h"
 
 #include <algorithm>
 #include <array>
@@ -19,9 +18,9 @@
 // state is set and can be re-coloured as a whole before that (a number that
 // meets "_" turns into a user literal from its first digit), and a line
 // counter of its own that the line-continuation rule can put out of step.
-// Only the looks are kept. Inactive #if branches look like active code; they
-// are followed (core/CppConditions.h) only because the lexer starts a new
-// segment at the start of each inactive line.
+// Only the looks are kept. The editor's lexer does not follow #if branches
+// (following them overflows its stack on a macro that names itself), so
+// neither does this.
 
 namespace Routines {
 namespace {
@@ -532,7 +531,6 @@ private:
     bool seenDocKeyBrace_ = false;
     std::size_t rawStart_ = 0;     // the raw string's delimiter in the text
     std::size_t rawDelimiter_ = 0; // its length
-    CppConditions conditions_;
 
     // The last "+" or "-" seen before pmScanned_ (0: none), for the look
     // back after "+" or "-".
@@ -849,8 +847,6 @@ void Lexer::StartPreprocessor()
         SetState(kDefault);
     else if (Match(std::string_view("include")))
         isIncludePreprocessor_ = true;
-    else
-        conditions_.Directive(std::string_view(reinterpret_cast<const char*>(s_), len_), pos_);
 }
 
 // What may start at a character in the default state, by its first byte.
@@ -1005,9 +1001,6 @@ void Lexer::Run()
             visibleChars_ = 0;
             isIncludePreprocessor_ = false;
             inRegexRange_ = false;
-            // Inactive lines are coloured from their start on.
-            if (conditions_.Inactive())
-                SetState(state_);
         }
         if (atLineEnd_) {
             ++lineCurrent_;

@@ -149,6 +149,14 @@ TEST_F(EditorLookTest, SyntaxColoursAndFontsOfTheHighlighter)
     EXPECT_FALSE(StyleBold(QsciScintilla::STYLE_BRACEBAD));
 }
 
+TEST_F(EditorLookTest, AMacroThatNamesItselfInAConditionIsColouredWithoutCrashing)
+{
+    // Following the #if branches, the lexer recursed on M without end.
+    Put(editor, "#define M (M)\n#if M\nint x;\n#endif\n");
+    const long keyword = static_cast<long>(Text(editor).find("int"));
+    EXPECT_EQ(StyleAt(keyword), QsciLexerCPP::Keyword);
+}
+
 TEST_F(EditorLookTest, BookmarkPicturesAreDrawnForTheFirstBookmarkAndKept)
 {
     Put(editor, "ab\ncd");

@@ -43,6 +43,10 @@ void ConfigureOptions(QsciScintilla* editor, QsciLexerCPP* lexer)
     lexer->setFoldComments(true);
     lexer->setFoldCompact(false);
     lexer->setFoldPreprocessor(false);
+    // The lexer does not follow #if branches: following them overflows its
+    // stack on a macro that names itself ("#define M (M)", then "#if M"),
+    // and an inactive branch is drawn like active code anyway.
+    editor->SendScintilla(QsciScintilla::SCI_SETPROPERTY, "lexer.cpp.track.preprocessor", "0");
 }
 
 } // namespace
