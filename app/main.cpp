@@ -2,6 +2,7 @@
 // translation, the five windows in their order, the message loop.
 
 #include "core/ProgramState.h"
+#include "platform/FontConfigurationLoad.h"
 #include "ui/widgets/ApplicationFont.h"
 #include "ui/forms/Unit1.h"
 
@@ -32,16 +33,18 @@ void InstallRussianTranslation(QApplication& app, QTranslator& translator)
 
 int main(int argc, char* argv[])
 {
+    Platform::FontConfigurationLoad fonts;
     // Layouts are designed at 96 dpi; Qt scales them to the screen exactly.
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Zevra"));
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
-    Ui::ApplyApplicationFont();
-
     QTranslator translator;
     InstallRussianTranslation(app, translator);
+
+    fonts.Wait(); // the first font is asked for below
+    Ui::ApplyApplicationFont();
 
     Routines::ProgramState state;
     QStringList arguments = QCoreApplication::arguments();
