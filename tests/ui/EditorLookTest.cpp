@@ -153,7 +153,7 @@ TEST_F(EditorLookTest, AMacroThatNamesItselfInAConditionIsColouredWithoutCrashin
 {
     // Following the #if branches, the lexer recursed on M without end.
     Put(editor, "#define M (M)\n#if M\nint x;\n#endif\n");
-    const long keyword = static_cast<long>(Text(editor).find("int"));
+    const long keyword = static_cast<long>(editor->text().toStdString().find("int")); // with the editor's own line breaks
     EXPECT_EQ(StyleAt(keyword), QsciLexerCPP::Keyword);
 }
 
