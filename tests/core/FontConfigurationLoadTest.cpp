@@ -11,7 +11,19 @@
 
 namespace {
 
-TEST(FontConfigurationLoadTest, ReadyAfterWaitAndWaitingTwiceIsHarmless)
+// fontconfig keeps its configuration for the life of the process; in the
+// program Qt's font database frees it at the end, here the test does.
+class FontConfigurationLoadTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+#if !defined(_WIN32)
+        FcFini();
+#endif
+    }
+};
+
+TEST_F(FontConfigurationLoadTest, ReadyAfterWaitAndWaitingTwiceIsHarmless)
 {
     Platform::FontConfigurationLoad load;
     load.Wait();
@@ -25,7 +37,7 @@ TEST(FontConfigurationLoadTest, ReadyAfterWaitAndWaitingTwiceIsHarmless)
 #endif
 }
 
-TEST(FontConfigurationLoadTest, DestroyedWithoutWaiting)
+TEST_F(FontConfigurationLoadTest, DestroyedWithoutWaiting)
 {
     { Platform::FontConfigurationLoad load; }
     SUCCEED();
