@@ -1,7 +1,7 @@
 // The HTML page against the page written one character at a time
 // (HtmlPageReference.h): byte for byte the same for tricky texts split into
-// pieces at every place, and for random styled texts from a fixed seed split
-// at random places, built whole, in pieces and written out as it is made.
+// pieces at every place, and for random styled texts (the same ones on every
+// run) split at random places, built whole, in pieces and written out as it is made.
 
 #include "HtmlPageReference.h"
 

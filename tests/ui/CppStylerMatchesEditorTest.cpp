@@ -2,7 +2,7 @@
 // highlighter: an editor set up as Zevra's (ConfigureEditor) styles each
 // text with QScintilla's lexer, and every byte must get the same look from
 // the styler. Tricky snippets, a pupil-like program of a few hundred KB and
-// thousands of random programs from a fixed seed.
+// thousands of random programs, the same ones on every run.
 
 #include "core/CppStyler.h"
 #include "ui/editor/EditorSetup.h"
@@ -323,7 +323,8 @@ TEST_F(CppStylerMatchesEditorTest, PupilProgramOfAFewHundredKilobytes)
 // Short programs of C/C++ fragments that meet in every order.
 class TokenSoup {
 public:
-    explicit TokenSoup(std::uint32_t seed) : random_(seed) {}
+    // The same start gives the same programs on every run.
+    explicit TokenSoup(std::uint32_t start) : random_(start) {}
 
     std::string Program(int maxFragments)
     {
