@@ -17,11 +17,6 @@ namespace {
 
 using namespace EditorMarks;
 
-unsigned long U(long value)
-{
-    return static_cast<unsigned long>(value);
-}
-
 long LineOf(QsciScintilla* editor, long position)
 {
     return Send(editor, QsciScintilla::SCI_LINEFROMPOSITION, U(position));

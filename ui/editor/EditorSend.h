@@ -14,6 +14,18 @@ inline long Send(QsciScintilla* editor, unsigned int message, unsigned long wPar
     return editor->SendScintilla(message, wParam, lParam);
 }
 
+// A position or line as the unsigned first parameter.
+inline unsigned long U(long value)
+{
+    return static_cast<unsigned long>(value);
+}
+
+// A blank of indentation or of a line's end: a space or a tab.
+inline bool IsBlank(long character)
+{
+    return character == ' ' || character == '\t';
+}
+
 // Messages whose last parameter is a text buffer (char or const char).
 template <class Char>
     requires std::is_same_v<std::remove_const_t<Char>, char>

@@ -10,16 +10,6 @@
 namespace Ui {
 namespace {
 
-unsigned long U(long value)
-{
-    return static_cast<unsigned long>(value);
-}
-
-bool IsBlank(long character)
-{
-    return character == ' ' || character == '\t';
-}
-
 // The indentation (in columns) that the new line takes: that of the text
 // before the break on the caret's line, or, when the break comes at the
 // line's start, that of the nearest line above with any characters.

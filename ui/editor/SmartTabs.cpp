@@ -13,11 +13,6 @@ namespace {
 // empty lines.
 constexpr long kMaxLinesAbove = 1000;
 
-bool IsBlank(long character)
-{
-    return character == ' ' || character == '\t';
-}
-
 bool IsBlankLine(QsciScintilla* editor, long line)
 {
     const long end = Send(editor, QsciScintilla::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));

@@ -10,15 +10,6 @@
 #include <algorithm>
 
 namespace Ui {
-namespace {
-
-bool IsBlank(long character)
-{
-    return character == ' ' || character == '\t';
-}
-
-} // namespace
-
 TrailingBlanks::TrailingBlanks(QsciScintilla* editor)
     : QObject(editor)
     , editor_(editor)
