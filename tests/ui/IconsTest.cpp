@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 using TestSupport::WindowsFixture;
@@ -37,12 +39,18 @@ TEST(Icons, EveryDrawingIsBundledAtEverySize)
 
 TEST(Icons, DrawTheRenderingOfTheSizeAskedForAndGreyWhenDisabled)
 {
-    const QIcon icon = Ui::ZevraIcon(QStringLiteral("compile"));
-    for (const int px : {20, 25, 50}) {
-        const QImage drawn = icon.pixmap(QSize(px, px)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        const QImage rendering = QImage(QStringLiteral(":/icons/compile-%1.png").arg(px)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-        EXPECT_EQ(drawn, rendering) << px << " px";
+    // Decoded when drawn, or all at once on a thread of their own: the same pictures.
+    for (const auto& [name, decoding] : {std::pair{"compile", Ui::IconDecoding::WhenDrawn},
+                                         std::pair{"run", Ui::IconDecoding::AllAhead}}) {
+        const QIcon icon = Ui::ZevraIcon(QString::fromLatin1(name), decoding);
+        for (const int px : {20, 25, 50}) {
+            const QImage drawn = icon.pixmap(QSize(px, px)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            const QImage rendering = QImage(QStringLiteral(":/icons/%1-%2.png").arg(QString::fromLatin1(name)).arg(px))
+                                         .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            EXPECT_EQ(drawn, rendering) << name << " at " << px << " px";
+        }
     }
+    const QIcon icon = Ui::ZevraIcon(QStringLiteral("compile"));
     const QImage disabled = icon.pixmap(QSize(25, 25), QIcon::Disabled).toImage();
     EXPECT_EQ(disabled.size(), QSize(25, 25));
     EXPECT_NE(disabled.convertToFormat(QImage::Format_ARGB32_Premultiplied), icon.pixmap(QSize(25, 25)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied));
@@ -66,6 +74,16 @@ protected:
         return menus;
     }
 };
+
+TEST_F(IconsWindowTest, TheMainWindowCarriesTheProgramIconInEverySize)
+{
+    const QIcon icon = Form1->windowIcon();
+    for (const int px : {16, 32, 256}) {
+        const QImage drawn = icon.pixmap(QSize(px, px)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage rendering = QImage(QStringLiteral(":/icons/zevra-%1.png").arg(px)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        EXPECT_EQ(drawn, rendering) << px << " px";
+    }
+}
 
 TEST_F(IconsWindowTest, ToolbarButtonsShowTheirPictureAt25Pixels)
 {

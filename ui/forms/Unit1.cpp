@@ -63,7 +63,7 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Talvenor"));
-    setWindowIcon(Ui::ZevraIcon(QStringLiteral("zevra")));
+    setWindowIcon(Ui::ZevraIcon(QStringLiteral("zevra"), Ui::IconDecoding::AllAhead));
     resize(1380, 530 + 25); // the designed client area plus the menu bar
 
     BuildToolbar();

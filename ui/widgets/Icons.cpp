@@ -4,12 +4,14 @@
 #include <QFile>
 #include <QHash>
 #include <QIconEngine>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
 #include <QStyleOption>
 
 #include <array>
+#include <future>
 #include <vector>
 
 namespace Ui {
@@ -27,12 +29,19 @@ QString RenderingPath(const QString& name, int size)
 // good part of it, while the menus' pictures are seldom shown at all.
 class RenderingsEngine : public QIconEngine {
 public:
-    explicit RenderingsEngine(const QString& name)
+    RenderingsEngine(const QString& name, IconDecoding decoding)
         : name_(name)
     {
         for (const int size : kRenderedSizes)
             if (QFile::exists(RenderingPath(name, size)))
                 sizes_.push_back(size);
+        if (decoding == IconDecoding::AllAhead)
+            decodedAhead_ = std::async(std::launch::async, [name, sizes = sizes_] {
+                QHash<int, QImage> images;
+                for (const int side : sizes)
+                    images.insert(side, QImage(RenderingPath(name, side)));
+                return images;
+            }).share();
     }
 
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override
@@ -42,7 +51,8 @@ public:
             return {};
         QPixmap& pixmap = loaded_[side];
         if (pixmap.isNull())
-            pixmap.load(RenderingPath(name_, side));
+            pixmap = decodedAhead_.valid() ? QPixmap::fromImage(decodedAhead_.get().value(side))
+                                           : QPixmap(RenderingPath(name_, side));
         QPixmap scaled = pixmap.size() == size ? pixmap : pixmap.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         if (mode == QIcon::Disabled || mode == QIcon::Selected) {
             // Greyed or tinted by the style, as for any other icon.
@@ -92,17 +102,20 @@ private:
     QString name_;
     std::vector<int> sizes_;
     QHash<int, QPixmap> loaded_;
+    // Images are decoded on the thread; pixmaps are made from them on the
+    // thread that draws.
+    std::shared_future<QHash<int, QImage>> decodedAhead_;
 };
 
 } // namespace
 
-QIcon ZevraIcon(const QString& name)
+QIcon ZevraIcon(const QString& name, IconDecoding decoding)
 {
     // One icon per picture, shared by every button and menu item that shows it.
     static QHash<QString, QIcon> icons;
     auto found = icons.find(name);
     if (found == icons.end())
-        found = icons.insert(name, QIcon(new RenderingsEngine(name)));
+        found = icons.insert(name, QIcon(new RenderingsEngine(name, decoding)));
     return *found;
 }
 

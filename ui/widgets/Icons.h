@@ -5,8 +5,18 @@
 
 namespace Ui {
 
+enum class IconDecoding {
+    // Each rendering is decoded when it is first drawn.
+    WhenDrawn,
+    // Every rendering is decoded at once on a thread of its own. For the
+    // window icon: the system is handed all of its sizes, 256 px among them,
+    // as the window is first shown, and decoding them there would delay it.
+    AllAhead,
+};
+
 // The bundled icon named name, from the PNG renderings ":/icons/<name>-<px>.png"
 // (25 and 50 px for the toolbar, 20 and 40 px for menus, 256 for the program).
-QIcon ZevraIcon(const QString& name);
+// The decoding asked for counts where the icon is first asked for.
+QIcon ZevraIcon(const QString& name, IconDecoding decoding = IconDecoding::WhenDrawn);
 
 } // namespace Ui
