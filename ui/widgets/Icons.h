@@ -16,7 +16,7 @@ enum class IconDecoding {
 
 // The bundled icon named name, from the PNG renderings ":/icons/<name>-<px>.png"
 // (25 and 50 px for the toolbar, 20 and 40 px for menus, 256 for the program).
-// The decoding asked for counts where the icon is first asked for.
+// Only the first request for a name chooses how its renderings are decoded.
 QIcon ZevraIcon(const QString& name, IconDecoding decoding = IconDecoding::WhenDrawn);
 
 } // namespace Ui
