@@ -5,11 +5,11 @@
 // Cyrillic bytes.
 //   see the README: build-bench/bench/zevra_core_bench
 
-#include "core/CodePages.h"
-#include "core/StyledCppText.h"
-#include "core/Document.h"
-#include "core/HtmlPage.h"
-#include "core/HtmlText.h"
+#include "core/text/CodePages.h"
+#include "core/html/StyledCppText.h"
+#include "core/document/Document.h"
+#include "core/html/HtmlPage.h"
+#include "core/html/HtmlText.h"
 
 #include <benchmark/benchmark.h>
 #include <iconv.h>

@@ -4,8 +4,8 @@
 // counts the texts the rule reads as UTF-8, by kind of text.
 //   build-bench/bench/zevra_utf8_false_positives
 
-#include "core/CodePages.h"
-#include "core/Document.h"
+#include "core/text/CodePages.h"
+#include "core/document/Document.h"
 
 #include <cstdio>
 #include <random>

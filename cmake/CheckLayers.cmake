@@ -50,6 +50,53 @@ foreach(sublayer widgets editor)
   endforeach()
 endforeach()
 
+# Inside core: each folder holds one job and may include only the folders
+# below it. The root (ProgramState, PathRules) is shared by all of them.
+#   text      code pages and encodings
+#   html      the export's styler and page
+#   settings  gcc.ini, the keyword file, the configuration folder
+#   document  documents, templates, snippets, recovery
+#   build     build lines, batch files, compiler output and explanations
+set(core_below_text "text")
+set(core_below_html "text;html")
+set(core_below_settings "text;settings")
+set(core_below_document "text;document")
+set(core_below_build "text;document;build")
+set(core_below_root "text")
+set(core_folders "text;html;settings;document;build")
+file(GLOB core_sources "${SOURCE_DIR}/core/*.cpp" "${SOURCE_DIR}/core/*.h")
+foreach(folder IN LISTS core_folders)
+  file(GLOB_RECURSE folder_sources "${SOURCE_DIR}/core/${folder}/*.cpp" "${SOURCE_DIR}/core/${folder}/*.h")
+  list(APPEND core_sources ${folder_sources})
+endforeach()
+foreach(source IN LISTS core_sources)
+  file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+  string(REGEX MATCH "^core/([^/]+)/" in_folder "${shown}")
+  set(folder "${CMAKE_MATCH_1}")
+  if(NOT in_folder)
+    set(folder "root")
+  endif()
+  file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"core/")
+  foreach(line IN LISTS includes)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" included "${line}")
+    if(included MATCHES "^core/([^/]+)/")
+      if(NOT CMAKE_MATCH_1 IN_LIST core_below_${folder})
+        list(APPEND violations "${shown}: core/${folder} must not include ${included}")
+      endif()
+    elseif(NOT included MATCHES "^core/[^/]+$")
+      list(APPEND violations "${shown}: no such core folder (${included})")
+    endif()
+  endforeach()
+endforeach()
+# Every core source lives in the root or in one of the folders above.
+file(GLOB core_subfolders LIST_DIRECTORIES true "${SOURCE_DIR}/core/*")
+foreach(entry IN LISTS core_subfolders)
+  get_filename_component(name "${entry}" NAME)
+  if(IS_DIRECTORY "${entry}" AND NOT name IN_LIST core_folders)
+    list(APPEND violations "core/${name}: a folder the layer check does not know")
+  endif()
+endforeach()
+
 if(violations)
   list(JOIN violations "\n  " shown)
   message(FATAL_ERROR "Includes across the layers:\n  ${shown}")

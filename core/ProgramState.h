@@ -3,7 +3,7 @@
 // creates one instance; the windows hold a reference to it and the core
 // routines take it by reference.
 
-#include "core/TextEncoding.h"
+#include "core/text/TextEncoding.h"
 
 #include <cstdint>
 #include <string>

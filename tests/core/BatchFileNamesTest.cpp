@@ -1,7 +1,7 @@
 // Names that a CP866 batch file cannot hold are refused before anything is
 // saved or written; the sh script holds them exactly.
-#include "core/BatchFileNames.h"
-#include "core/BatchFiles.h"
+#include "core/build/BatchFileNames.h"
+#include "core/build/BatchFiles.h"
 
 #include "base/Errors.h"
 #include "platform/FileSystem.h"

@@ -1,6 +1,6 @@
 // The rows of compile_run and run, exactly; their bytes on both systems; the
 // writers; and a written compile_run.sh run by sh to its end.
-#include "core/BatchFiles.h"
+#include "core/build/BatchFiles.h"
 
 #include "base/Errors.h"
 #include "platform/FileSystem.h"

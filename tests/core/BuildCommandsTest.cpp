@@ -1,6 +1,6 @@
 // The direct Compile and Run: the opening steps in order, the lines shown
 // and started, and the exact order of starts and waits.
-#include "core/BuildCommands.h"
+#include "core/build/BuildCommands.h"
 
 #include "base/Errors.h"
 #include "platform/FileSystem.h"

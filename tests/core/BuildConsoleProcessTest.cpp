@@ -78,8 +78,8 @@ TEST_F(BuildConsoleProcessTest, StartFailsForAnEmptyLineAndAMissingProgram)
 
 #else
 
-#include "core/CommandLines.h"
-#include "core/Quoting.h"
+#include "core/build/CommandLines.h"
+#include "core/build/Quoting.h"
 
 #include <cstdlib>
 #include <fcntl.h>

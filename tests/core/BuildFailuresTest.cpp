@@ -1,8 +1,8 @@
 // A build or run that does not work: the compiler's status read, the compile
 // line run again captured and read into rows, nothing after a failed compile,
 // the old program removed first, and one Russian row for each dead end.
-#include "core/BatchFiles.h"
-#include "core/BuildCommands.h"
+#include "core/build/BatchFiles.h"
+#include "core/build/BuildCommands.h"
 
 #include "base/Errors.h"
 #include "platform/FileSystem.h"

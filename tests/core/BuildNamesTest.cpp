@@ -1,7 +1,7 @@
 // The names cut by the kind and every command line of the build, byte for
 // byte, on both systems.
-#include "core/BuildNames.h"
-#include "core/CommandLines.h"
+#include "core/build/BuildNames.h"
+#include "core/build/CommandLines.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // of blocks and of a 16 KB piece, with every kind of line-break rewriting.
 // Each level the processor allows is compared with the byte-wise path.
 
-#include "core/CodePageVectors.h"
-#include "core/CodePages.h"
+#include "core/text/CodePageVectors.h"
+#include "core/text/CodePages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // every distance from an eight- or sixteen-byte border, from the end of the
 // text and from the border of a 16 KB piece.
 
-#include "core/CodePages.h"
+#include "core/text/CodePages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The CP866 and CP1251 conversions: every byte against the system's own
 // tables, the round trip of every byte, and the close substitutes.
 
-#include "core/CodePages.h"
+#include "core/text/CodePages.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // folder whose name has a blank and Cyrillic letters, through the captured
 // run the build uses, and checks that the rule meant for it explains one of
 // the messages. Every rule of the table has a case here.
-#include "core/BuildReport.h"
-#include "core/CommandLines.h"
-#include "core/CompilerExplanations.h"
-#include "core/CompilerOutput.h"
+#include "core/build/BuildReport.h"
+#include "core/build/CommandLines.h"
+#include "core/build/CompilerExplanations.h"
+#include "core/build/CompilerOutput.h"
 #include "platform/CapturedRun.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // forms here are those of MinGW-w64 and Debian gcc that a Linux machine
 // cannot print itself (Windows paths, the Russian kind words, CR LF);
 // CompilerExplanationsTest reads the real compiler's output.
-#include "core/CompilerExplanations.h"
-#include "core/CompilerOutput.h"
-#include "core/DisplayColumns.h"
+#include "core/build/CompilerExplanations.h"
+#include "core/build/CompilerOutput.h"
+#include "core/build/DisplayColumns.h"
 
 #include <gtest/gtest.h>
 

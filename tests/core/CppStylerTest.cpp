@@ -4,7 +4,7 @@
 // with the step-by-step one, the pieces carry the text, and the second
 // reading replays the first.
 
-#include "core/StyledCppText.h"
+#include "core/html/StyledCppText.h"
 
 #include <gtest/gtest.h>
 

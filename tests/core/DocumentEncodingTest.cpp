@@ -2,9 +2,9 @@
 // trip of every encoding through real files, faulty bytes, and the refusal to
 // replace characters silently.
 
-#include "core/Document.h"
-#include "core/CodePages.h"
-#include "core/EncodingQuestion.h"
+#include "core/document/Document.h"
+#include "core/text/CodePages.h"
+#include "core/text/EncodingQuestion.h"
 #include "core/ProgramState.h"
 
 #include "base/Errors.h"

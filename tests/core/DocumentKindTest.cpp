@@ -1,7 +1,7 @@
 // The document kind's rules: which extension a loaded file selects, and the
 // extension a new file's name gets.
 
-#include "core/DocumentKind.h"
+#include "core/document/DocumentKind.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // closed folder, no permission), in a folder whose name has Cyrillic letters,
 // blanks and the characters & % '.
 
-#include "core/Document.h"
+#include "core/document/Document.h"
 #include "base/Errors.h"
 #include "platform/FileSystem.h"
 

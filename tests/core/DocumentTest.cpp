@@ -1,8 +1,8 @@
 // The conversion between a document's bytes and the editor's text: line
 // breaks, the final break, CP866, and the byte-exact round trip.
 
-#include "core/CodePages.h"
-#include "core/Document.h"
+#include "core/text/CodePages.h"
+#include "core/document/Document.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // write that leaves the old file alone.
 
 #include "base/Errors.h"
-#include "core/GccIni.h"
-#include "core/IniFile.h"
+#include "core/settings/GccIni.h"
+#include "core/settings/IniFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Text escaped for an HTML page: markup characters, line breaks, control
 // characters and malformed UTF-8.
 
-#include "core/HtmlText.h"
+#include "core/html/HtmlText.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "HtmlPageReference.h"
 
-#include "core/HtmlPage.h"
+#include "core/html/HtmlPage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "HtmlPageReference.h"
 
-#include "core/HtmlText.h"
+#include "core/html/HtmlText.h"
 
 #include <optional>
 

@@ -3,7 +3,7 @@
 // time through AppendHtmlCharacter: what core/HtmlPage must give for every
 // input, however it gets there.
 
-#include "core/HtmlPage.h"
+#include "core/html/HtmlPage.h"
 
 #include <string>
 #include <string_view>

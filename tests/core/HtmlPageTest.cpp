@@ -1,7 +1,7 @@
 // The HTML page of a styled text: its whole form, the classes of the looks
 // that occur, the font name in the style sheet, and the page's save.
 
-#include "core/HtmlPage.h"
+#include "core/html/HtmlPage.h"
 
 #include "base/Errors.h"
 

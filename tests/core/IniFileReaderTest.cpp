@@ -1,6 +1,6 @@
 // The tolerant INI reader: what a hand-edited or damaged settings file gives.
 
-#include "core/IniFile.h"
+#include "core/settings/IniFile.h"
 
 #include <gtest/gtest.h>
 

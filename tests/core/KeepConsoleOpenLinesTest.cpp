@@ -1,6 +1,6 @@
 // The lines that keep a console program's window open, per document kind.
 
-#include "core/Snippets.h"
+#include "core/document/Snippets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The word that the completion list replaces: its extent around the caret.
 
-#include "core/CompletionWord.h"
+#include "core/document/CompletionWord.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // with CR LF after each line, and read failures reported with the path.
 
 #include "base/Errors.h"
-#include "core/KeywordFile.h"
+#include "core/settings/KeywordFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Linux paths: only "/" ends the folder part; ":" and "\" are ordinary
 // characters of a name there.
 
-#include "core/BuildNames.h"
+#include "core/build/BuildNames.h"
 #include "core/PathRules.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Quoting per receiver: names that need nothing stay as they are; hostile
 // names become one argument and never a second command.
-#include "core/Quoting.h"
+#include "core/build/Quoting.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The questions asked before text would be lost, and the recovery file that
 // keeps the text when no one can be asked at the end of the session.
 
-#include "core/Questions.h"
-#include "core/Recovery.h"
+#include "core/document/Questions.h"
+#include "core/document/Recovery.h"
 
 #include "base/Errors.h"
 

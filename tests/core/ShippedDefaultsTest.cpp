@@ -2,8 +2,8 @@
 // and the Debian package take them from one place): the keyword list and the
 // Linux settings file.
 
-#include "core/IniFile.h"
-#include "core/KeywordFile.h"
+#include "core/settings/IniFile.h"
+#include "core/settings/KeywordFile.h"
 
 #include <gtest/gtest.h>
 

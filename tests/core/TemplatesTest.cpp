@@ -1,7 +1,7 @@
 // The C and C++ templates and the sample program, line by line: the text,
 // its leading blanks and its length in characters.
 
-#include "core/Templates.h"
+#include "core/document/Templates.h"
 
 #include "platform/FileSystem.h"
 

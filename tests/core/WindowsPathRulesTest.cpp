@@ -2,7 +2,7 @@
 // drive letters, "\" and "/" mixed, the drive root keeping its delimiter,
 // network paths, Cyrillic names with blanks.
 
-#include "core/BuildNames.h"
+#include "core/build/BuildNames.h"
 #include "core/PathRules.h"
 #include "platform/PlatformConstants.h"
 

@@ -5,8 +5,8 @@
 // byte-wise converters give, with every kind of line-break rewriting.
 #include "FuzzSupport.h"
 
-#include "core/CodePageVectors.h"
-#include "core/CodePages.h"
+#include "core/text/CodePageVectors.h"
+#include "core/text/CodePages.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include "FuzzSupport.h"
 #include "ReceiverRules.h"
 
-#include "core/BatchFiles.h"
-#include "core/CodePages.h"
-#include "core/CommandLines.h"
+#include "core/build/BatchFiles.h"
+#include "core/text/CodePages.h"
+#include "core/build/CommandLines.h"
 
 using Routines::CommandSyntax;
 using Routines::DocumentKind;

@@ -6,7 +6,7 @@
 // carry the text's bytes with those styles both times.
 #include "FuzzSupport.h"
 
-#include "core/StyledCppText.h"
+#include "core/html/StyledCppText.h"
 
 #include <vector>
 

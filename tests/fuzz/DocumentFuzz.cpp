@@ -3,8 +3,8 @@
 // text that CP866 can hold saves and loads back as it was.
 #include "FuzzSupport.h"
 
-#include "core/CodePages.h"
-#include "core/Document.h"
+#include "core/text/CodePages.h"
+#include "core/document/Document.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 // style.
 #include "FuzzSupport.h"
 
-#include "core/HtmlPage.h"
+#include "core/html/HtmlPage.h"
 #include "HtmlPageReference.h"
 
 namespace {

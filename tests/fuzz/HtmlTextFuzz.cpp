@@ -6,7 +6,7 @@
 // markup is the stand-in's span.
 #include "FuzzSupport.h"
 
-#include "core/HtmlText.h"
+#include "core/html/HtmlText.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 // every other readable value and reads back as stored.
 #include "FuzzSupport.h"
 
-#include "core/GccIni.h"
-#include "core/IniFile.h"
+#include "core/settings/GccIni.h"
+#include "core/settings/IniFile.h"
 
 using Routines::IniFile;
 

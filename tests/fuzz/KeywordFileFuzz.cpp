@@ -3,7 +3,7 @@
 // items.
 #include "FuzzSupport.h"
 
-#include "core/KeywordFile.h"
+#include "core/settings/KeywordFile.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,8 +4,8 @@
 // front.
 #include "FuzzSupport.h"
 
-#include "core/BuildNames.h"
-#include "core/CompletionWord.h"
+#include "core/build/BuildNames.h"
+#include "core/document/CompletionWord.h"
 #include "core/PathRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)

@@ -5,7 +5,7 @@
 #include "ReceiverRules.h"
 
 #include "base/ShellWords.h"
-#include "core/Quoting.h"
+#include "core/build/Quoting.h"
 
 using Routines::CommandSyntax;
 

@@ -5,7 +5,7 @@
 #include "support/UiTestSupport.h"
 
 #include "base/Errors.h"
-#include "core/CodePages.h"
+#include "core/text/CodePages.h"
 #include "ui/editor/EditorText.h"
 #include "ui/widgets/BuildMessagesList.h"
 #include "ui/widgets/ConsoleProcessComponent.h"

@@ -1,10 +1,10 @@
-// The core's C/C++ styler (core/CppStyler.h) against the editor's own
+// The core's C/C++ styler (core/html/CppStyler.h) against the editor's own
 // highlighter: an editor set up as Zevra's (ConfigureEditor) styles each
 // text with QScintilla's lexer, and every byte must get the same look from
 // the styler. Tricky snippets, a pupil-like program of a few hundred KB and
 // thousands of random programs, the same ones on every run.
 
-#include "core/CppStyler.h"
+#include "core/html/CppStyler.h"
 #include "ui/editor/EditorSetup.h"
 #include "ui/editor/EditorStyles.h"
 #include "ui/editor/EditorText.h"
@@ -384,7 +384,7 @@ TEST_F(CppStylerMatchesEditorTest, RealSourceFiles)
     if (const char* path = std::getenv("ZEVRA_STYLER_FILE"))
         paths.push_back(QString::fromLocal8Bit(path));
     else
-        for (const char* relative : {"/documents/cyrillic_cp866.cpp", "/../../core/CppStyler.cpp", "/../../ui/editor/HtmlExporter.cpp"})
+        for (const char* relative : {"/documents/cyrillic_cp866.cpp", "/../../core/html/CppStyler.cpp", "/../../ui/editor/HtmlExporter.cpp"})
             paths.push_back(QString::fromUtf8(ZEVRA_FIXTURES_DIR) + QString::fromLatin1(relative));
     for (const QString& path : paths) {
         QFile file(path);

@@ -4,7 +4,7 @@
 
 #include "support/UiTestSupport.h"
 
-#include "core/Templates.h"
+#include "core/document/Templates.h"
 #include "ui/editor/ChangeBar.h"
 #include "ui/editor/EditorGutter.h"
 #include "ui/editor/EditorSend.h"

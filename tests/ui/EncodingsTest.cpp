@@ -4,8 +4,8 @@
 // settings' choice for new documents, the sample and files that are not UTF-8.
 #include "support/UiTestSupport.h"
 
-#include "core/GccIni.h"
-#include "core/Templates.h"
+#include "core/settings/GccIni.h"
+#include "core/document/Templates.h"
 #include "platform/ConsoleProcess.h"
 #include "ui/editor/EditorText.h"
 #include "ui/widgets/ConsoleProcessComponent.h"

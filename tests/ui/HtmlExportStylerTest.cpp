@@ -7,7 +7,7 @@
 #include "ui/editor/HtmlExporter.h"
 #include "ui/widgets/TextConversion.h"
 
-#include "core/HtmlPage.h"
+#include "core/html/HtmlPage.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "support/UiTestSupport.h"
 
-#include "core/ConfigFolder.h"
+#include "core/settings/ConfigFolder.h"
 #include "ui/editor/EditorText.h"
 #include "ui/editor/SynCompletion.h"
 #include "ui/forms/Unit2.h"

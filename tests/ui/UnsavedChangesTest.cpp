@@ -6,8 +6,8 @@
 
 #include "support/UiTestSupport.h"
 
-#include "core/Recovery.h"
-#include "core/Templates.h"
+#include "core/document/Recovery.h"
+#include "core/document/Templates.h"
 #include "ui/editor/EditorText.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
 #include "ui/widgets/QuestionBox.h"

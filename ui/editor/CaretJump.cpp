@@ -1,6 +1,6 @@
 #include "ui/editor/CaretJump.h"
 
-#include "core/DisplayColumns.h"
+#include "core/build/DisplayColumns.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,7 +1,7 @@
 #include "ui/editor/HtmlExporter.h"
 
-#include "core/HtmlPage.h"
-#include "core/StyledCppText.h"
+#include "core/html/HtmlPage.h"
+#include "core/html/StyledCppText.h"
 #include "ui/widgets/TextConversion.h"
 
 #include <Qsci/qscilexer.h>

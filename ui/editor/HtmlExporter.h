@@ -1,12 +1,12 @@
 #pragma once
 // SynExporterHTML1: the coloured HTML page of the editor's whole text. The
-// page itself is built by the core (core/HtmlPage.h); this object holds the
+// page itself is built by the core (core/html/HtmlPage.h); this object holds the
 // exporter's settings and reads the editor's text, styled by the core's
-// C/C++ styler (core/CppStyler.h) as the highlighter styles it, and the
+// C/C++ styler (core/html/CppStyler.h) as the highlighter styles it, and the
 // colours, boldness and slant that the highlighter gives each style at the
 // moment of the export.
 
-#include "core/HtmlPage.h"
+#include "core/html/HtmlPage.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "ui/editor/SynCompletion.h"
 
-#include "core/CompletionWord.h"
+#include "core/document/CompletionWord.h"
 #include "ui/editor/CompletionPopup.h"
 #include "ui/widgets/TextConversion.h"
 

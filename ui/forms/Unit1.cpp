@@ -1,9 +1,9 @@
 #include "ui/forms/Unit1.h"
 
 #include "base/Errors.h"
-#include "core/ConfigFolder.h"
-#include "core/GccIni.h"
-#include "core/KeywordFile.h"
+#include "core/settings/ConfigFolder.h"
+#include "core/settings/GccIni.h"
+#include "core/settings/KeywordFile.h"
 #include "core/PathRules.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformConstants.h"

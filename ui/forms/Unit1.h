@@ -39,7 +39,7 @@
 // | SynExporterHTML1 | HTML exporter                  | the text as a coloured HTML page               |
 // | ProcessUTF8_1    | console process                | starts tools and programs in a new console     |
 
-#include "core/DocumentKind.h"
+#include "core/document/DocumentKind.h"
 #include "core/ProgramState.h"
 #include "ui/widgets/OnFirstUse.h"
 

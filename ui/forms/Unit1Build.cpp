@@ -2,10 +2,10 @@
 // keep-console-open lines.
 #include "ui/forms/Unit1.h"
 
-#include "core/BatchFiles.h"
-#include "core/BuildCommands.h"
-#include "core/CommandLines.h"
-#include "core/Snippets.h"
+#include "core/build/BatchFiles.h"
+#include "core/build/BuildCommands.h"
+#include "core/build/CommandLines.h"
+#include "core/document/Snippets.h"
 #include "ui/editor/ChangeBar.h"
 #include "ui/editor/EditorText.h"
 #include "ui/widgets/BuildMessagesList.h"

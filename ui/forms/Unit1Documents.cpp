@@ -1,11 +1,11 @@
 // TForm1: the document commands (open, save, new, sample, code-page re-read).
 #include "ui/forms/Unit1.h"
 
-#include "core/Document.h"
-#include "core/DocumentKind.h"
+#include "core/document/Document.h"
+#include "core/document/DocumentKind.h"
 #include "core/PathRules.h"
-#include "core/Questions.h"
-#include "core/Templates.h"
+#include "core/document/Questions.h"
+#include "core/document/Templates.h"
 #include "platform/FileSystem.h"
 #include "ui/editor/ChangeBar.h"
 #include "ui/editor/EditorSend.h"

@@ -2,7 +2,7 @@
 // the question before a save would replace characters.
 #include "ui/forms/Unit1.h"
 
-#include "core/EncodingQuestion.h"
+#include "core/text/EncodingQuestion.h"
 #include "ui/editor/EditorText.h"
 #include "ui/widgets/TextConversion.h"
 

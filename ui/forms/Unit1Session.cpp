@@ -3,7 +3,7 @@
 #include "ui/forms/Unit1.h"
 
 #include "base/Errors.h"
-#include "core/Recovery.h"
+#include "core/document/Recovery.h"
 #include "ui/editor/EditorText.h"
 #include "ui/widgets/ErrorGuard.h"
 #include "ui/widgets/PerUserFolder.h"

@@ -3,7 +3,7 @@
 // line and the selection stay as they are.
 #include "ui/forms/Unit1.h"
 
-#include "core/Snippets.h"
+#include "core/document/Snippets.h"
 #include "ui/editor/EditorText.h"
 
 namespace {

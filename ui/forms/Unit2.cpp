@@ -1,6 +1,6 @@
 #include "ui/forms/Unit2.h"
 
-#include "core/GccIni.h"
+#include "core/settings/GccIni.h"
 #include "ui/widgets/ErrorGuard.h"
 #include "ui/widgets/FontFamilies.h"
 #include "ui/widgets/Placing.h"

@@ -1,8 +1,8 @@
 #include "ui/forms/Unit4.h"
 
 #include "base/Errors.h"
-#include "core/KeywordFile.h"
-#include "core/Questions.h"
+#include "core/settings/KeywordFile.h"
+#include "core/document/Questions.h"
 #include "platform/FileSystem.h"
 #include "ui/widgets/ErrorGuard.h"
 #include "ui/widgets/FontFamilies.h"

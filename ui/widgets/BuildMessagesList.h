@@ -4,7 +4,7 @@
 // own. A double click or Enter on a row that points into the document asks
 // for the caret to go there; nothing in the list runs or opens anything.
 
-#include "core/BuildReport.h"
+#include "core/build/BuildReport.h"
 
 #include <QListWidget>
 

@@ -1,6 +1,6 @@
 #include "ui/widgets/ConsoleProcessComponent.h"
 
-#include "core/BuildNames.h"
+#include "core/build/BuildNames.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

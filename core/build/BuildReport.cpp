@@ -1,0 +1,195 @@
+#include "core/build/BuildReport.h"
+
+#include "core/build/CompilerExplanations.h"
+#include "core/build/CompilerOutput.h"
+#include "core/PathRules.h"
+
+namespace Routines {
+namespace {
+
+MessageKind FromDiagnostic(DiagnosticKind kind)
+{
+    switch (kind) {
+    case DiagnosticKind::Error: return MessageKind::Error;
+    case DiagnosticKind::Warning: return MessageKind::Warning;
+    case DiagnosticKind::Note: return MessageKind::Note;
+    case DiagnosticKind::Other: break;
+    }
+    return MessageKind::Notice;
+}
+
+// The document as the compile line names it: "first.cpp", or "./-x.cpp"
+// for a name that needs the folder in front.
+bool NamesDocument(std::string file, const std::string& sourceName)
+{
+    if (file.rfind("./", 0) == 0 || file.rfind(".\\", 0) == 0)
+        file.erase(0, 2);
+    return !sourceName.empty() && file == sourceName;
+}
+
+std::string Kilobytes(std::size_t bytes)
+{
+    return std::to_string((bytes + 1023) / 1024) + " КБ";
+}
+
+BuildMessage Own(MessageKind kind, const std::string& text)
+{
+    BuildMessage message;
+    message.kind = kind;
+    message.text = text;
+    return message;
+}
+
+std::string ToolchainSource(const ProgramState& state)
+{
+    switch (state.ToolchainMode) {
+    case 2: return "в «Настройках» выбран «Встроенный MINGW» — папка MinGW рядом с программой Zevra";
+    case 3: return "в «Настройках» выбран «Выбрать MINGW» — папка, указанная там";
+    default:
+        if (!state.DirGCC.empty())
+            return "папка компилятора записана в файле gcc.ini рядом с программой Zevra";
+        return "в «Настройках» выбран «По умолчанию MINGW» — компилятор ищется в папках из PATH";
+    }
+}
+
+} // namespace
+
+std::string CompilerNotFoundText(const ProgramState& state, const std::string& toolPath, bool toolExists,
+                                 const std::string& startError)
+{
+    if (toolExists)
+        return "Компилятор «" + toolPath + "» не удалось запустить (" + ToolchainSource(state) + "): " + startError +
+               " Выберите другой компилятор: «Сервис» → «Настройки».";
+    std::string text = "Компилятор не найден: «" + toolPath + "» (" + ToolchainSource(state) + "). ";
+    if (state.DirGCC.empty()) {
+        const std::string package = toolPath == "gcc" ? "gcc" : "g++";
+        if (state.OsTag == "linux")
+            text += "Установите компилятор: sudo apt install " + package + " — или укажите его папку: «Сервис» → «Настройки».";
+        else
+            text += "Установите MinGW или укажите папку компилятора: «Сервис» → «Настройки».";
+    } else {
+        text += "Проверьте, что в этой папке есть компилятор, или выберите другую: «Сервис» → «Настройки».";
+    }
+    return text;
+}
+
+std::string ProgramStillRunningText(const std::string& exeName)
+{
+    return "Программа «" + exeName + "» ещё работает, и её нельзя заменить новой: закройте окно программы «" + exeName +
+           "» и скомпилируйте снова.";
+}
+
+std::string FolderNotWritableText(const std::string& folder, const std::string& exeName)
+{
+    return "В папку «" + folder + "» нельзя записывать: старую программу «" + exeName +
+           "» не удалось удалить, а новую — записать. Сохраните программу в другую папку («Файл» → «Сохранить Как»), "
+           "например в «Документы», и скомпилируйте снова.";
+}
+
+std::string ProgramMissingText(const std::string& exeName, bool lastCompileFailed)
+{
+    if (lastCompileFailed)
+        return "Программы «" + exeName + "» нет: последняя компиляция не удалась. Исправьте то, о чём сказано ниже, и "
+               "сначала скомпилируйте программу.";
+    return "Программы «" + exeName + "» ещё нет: сначала скомпилируйте её (кнопка «Компилировать»).";
+}
+
+std::string NoTerminalText()
+{
+    return "Не найдена программа для окна консоли (терминал), поэтому программе негде показать свой вывод и ждать "
+           "ввода. Установите пакет xterm: sudo apt install xterm — и запустите снова.";
+}
+
+std::string FileProblemText(const std::string& message)
+{
+    return message + " Проверьте, что папка программы есть и в неё можно записывать, или сохраните программу в "
+                     "другую папку («Файл» → «Сохранить Как»).";
+}
+
+BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const std::string& sourceName,
+                                int consoleStatus, int timeLimitMs)
+{
+    BuildReport report;
+    report.failed = true;
+    const CompilerText decoded = DecodeCompilerOutput(run.output);
+    const std::vector<CompilerDiagnostic> diagnostics = ParseCompilerOutput(decoded.text);
+
+    std::vector<BuildMessage> rows;
+    int errors = 0;
+    int warnings = 0;
+    for (const CompilerDiagnostic& diagnostic : diagnostics) {
+        errors += diagnostic.kind == DiagnosticKind::Error;
+        warnings += diagnostic.kind == DiagnosticKind::Warning;
+        if (rows.size() >= kMostDiagnosticRows)
+            continue;
+        BuildMessage row;
+        row.kind = FromDiagnostic(diagnostic.kind);
+        row.file = diagnostic.file;
+        row.line = diagnostic.line;
+        row.column = diagnostic.column;
+        row.text = diagnostic.text;
+        row.inDocument = diagnostic.line > 0 && NamesDocument(diagnostic.file, sourceName);
+        if (diagnostic.kind != DiagnosticKind::Other) {
+            const Explanation explanation = ExplainCompilerText(diagnostic.text);
+            row.explanation = explanation.text;
+            row.explanationId = explanation.id;
+        }
+        rows.push_back(std::move(row));
+    }
+
+    std::vector<BuildMessage>& out = report.messages;
+    if (run.timedOut)
+        out.push_back(Own(MessageKind::Problem, "Компилятор не закончил работу за " +
+                                                    std::to_string(timeLimitMs / 1000) +
+                                                    " с и был остановлен. Ниже то, что он успел вывести."));
+    else if (run.signal != 0)
+        out.push_back(Own(MessageKind::Problem, "Компилятор был прерван (сигнал " + std::to_string(run.signal) +
+                                                    "). Ниже то, что он успел вывести."));
+    else if (run.exitCode && *run.exitCode == 0 && errors == 0)
+        out.push_back(Own(MessageKind::Problem, "Компилятор в окне консоли завершился с кодом " +
+                                                    std::to_string(consoleStatus) +
+                                                    ", а при повторном запуске ошибок не нашёл. Скомпилируйте ещё раз."));
+    else if (diagnostics.empty())
+        out.push_back(Own(MessageKind::Problem, "Компилятор завершился с кодом " + std::to_string(consoleStatus) +
+                                                    " и ничего не сообщил."));
+    if (errors > 0 || warnings > 0)
+        out.push_back(Own(MessageKind::Notice, "Компиляция не удалась. Ошибок: " + std::to_string(errors) +
+                                                   ", предупреждений: " + std::to_string(warnings) +
+                                                   ". Двойной щелчок по сообщению переводит курсор на его строку."));
+    if (run.totalBytes > run.output.size())
+        out.push_back(Own(MessageKind::Notice, "Компилятор вывел " + Kilobytes(run.totalBytes) + ", показаны первые " +
+                                                   Kilobytes(run.output.size()) + "."));
+    if (diagnostics.size() > rows.size())
+        out.push_back(Own(MessageKind::Notice, "Показаны первые " + std::to_string(rows.size()) + " сообщений из " +
+                                                   std::to_string(diagnostics.size()) + "."));
+    if (decoded.hadForeignBytes)
+        out.push_back(Own(MessageKind::Notice, "Часть вывода компилятора была не в UTF-8: она прочитана в кодировке "
+                                                   "CP866 и может выглядеть неверно."));
+    out.insert(out.end(), rows.begin(), rows.end());
+    return report;
+}
+
+std::string RowText(const BuildMessage& message)
+{
+    std::string text;
+    if (!message.file.empty())
+        text += message.file;
+    if (message.line > 0) {
+        text += (text.empty() ? "" : ", ") + std::string("строка ") + std::to_string(message.line);
+        if (message.column > 0)
+            text += ", столбец " + std::to_string(message.column);
+    }
+    switch (message.kind) {
+    case MessageKind::Error: text += (text.empty() ? "" : ": ") + std::string("ошибка"); break;
+    case MessageKind::Warning: text += (text.empty() ? "" : ": ") + std::string("предупреждение"); break;
+    case MessageKind::Note: text += (text.empty() ? "" : ": ") + std::string("замечание"); break;
+    case MessageKind::Problem:
+    case MessageKind::Notice: break;
+    }
+    text += (text.empty() ? "" : ": ") + message.text;
+    if (!message.explanation.empty())
+        text += "\n→ " + message.explanation;
+    return text;
+}
+
+} // namespace Routines

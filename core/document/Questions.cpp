@@ -1,0 +1,18 @@
+#include "core/document/Questions.h"
+
+#include "core/PathRules.h"
+
+namespace Routines {
+
+std::string SaveChangesQuestion(const std::string& filePath)
+{
+    const std::string name = filePath.empty() ? std::string("Без имени") : ExtractFileName(filePath);
+    return "Сохранить изменения в «" + name + "»?";
+}
+
+std::string ReplaceFileQuestion(const std::string& path)
+{
+    return "Файл «" + ExtractFileName(path) + "» уже существует. Заменить его?";
+}
+
+} // namespace Routines
