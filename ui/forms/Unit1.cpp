@@ -147,6 +147,7 @@ void TForm1::BuildEditorPanel()
     BuildMessages = new Ui::BuildMessagesList(Panel2);
     BuildMessagesGrip = new Ui::PanelGrip(BuildMessages, Panel2);
     BuildMessagesGrip->setObjectName(QStringLiteral("BuildMessagesGrip"));
+    connect(BuildMessagesGrip, &Ui::PanelGrip::HeightDragged, BuildMessages, &Ui::BuildMessagesList::KeepHeight);
     connect(BuildMessages, &Ui::BuildMessagesList::JumpRequested, this,
             [this](int line, int column) { Ui::PutCaretAtCompilerPosition(SynEdit1, line, column); });
 
