@@ -17,6 +17,7 @@
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/PerUserFolder.h"
 #include "ui/editor/SynCompletion.h"
+#include "ui/editor/TrailingBlanks.h"
 #include "ui/widgets/TextConversion.h"
 #include "ui/forms/Unit1Export.h"
 #include "ui/forms/Unit2.h"
@@ -275,12 +276,12 @@ void TForm1::SelectKind(Routines::DocumentKind kind)
 
 void TForm1::MenuItem1Click()
 {
-    SynEdit1->undo();
+    Ui::UndoStep(SynEdit1);
 }
 
 void TForm1::MenuItem2Click()
 {
-    SynEdit1->redo();
+    Ui::RedoStep(SynEdit1);
 }
 
 void TForm1::MenuItem3Click()

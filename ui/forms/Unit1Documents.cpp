@@ -86,15 +86,17 @@ void ClearForLoad(QsciScintilla* editor)
     Ui::MarkTextSaved(editor);
 }
 
-// Replaces the editor's text by the current file read afresh in codePage,
-// which becomes the document's encoding; nothing else changes.
+// Replaces the editor's text by the current file read afresh in codePage.
+// The document becomes a CP866 one whichever code page was read: the
+// re-read is how a pupil turns a Windows (CP1251) or UTF-8 file into a
+// school file that prints right in the console. Nothing else changes.
 void ReReadDocument(TForm1& form, Routines::TextEncoding codePage)
 {
     if (!form.MayDiscardDocument())
         return;
     ClearForLoad(form.SynEdit1);
     Ui::SetWholeText(form.SynEdit1, Routines::LoadDocumentText(form.State().FilePath, Ui::EditorLineBreak(form.SynEdit1), codePage));
-    form.State().FileEncoding = {codePage, false, false};
+    form.State().FileEncoding = {Routines::TextEncoding::Cp866, false, false};
     form.ShowEncoding();
 }
 
