@@ -100,6 +100,11 @@ std::string NoTerminalText()
            "ввода. Установите пакет xterm: sudo apt install xterm — и запустите снова.";
 }
 
+std::string SourceNameWithAtText()
+{
+    return "Имя файла не может начинаться с \"@\": переименуйте файл.";
+}
+
 std::string FileProblemText(const std::string& message)
 {
     return message + " Проверьте, что папка программы есть и в неё можно записывать, или сохраните программу в "

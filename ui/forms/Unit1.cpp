@@ -209,7 +209,9 @@ void TForm1::FormCreate()
     // The command-line document: any failure here is dropped without a
     // message, and the values already set keep their new values.
     try {
-        state_.FilePath = arguments_.isEmpty() ? std::string() : Ui::ToUtf8(arguments_.first());
+        // Made full at once: OpenFile enters the document's folder, after
+        // which a relative name would name another file.
+        state_.FilePath = arguments_.isEmpty() ? std::string() : Platform::AbsolutePath(Ui::ToUtf8(arguments_.first()));
         state_.FileExt = Routines::ExtractFileExt(state_.FilePath);
         state_.FileDir = Routines::ExtractFileDir(state_.FilePath) + state_.PathDelim;
         Routines::ReadOpenEncoding(state_); // decides how the document is read

@@ -70,8 +70,9 @@ bool SaveTo(TForm1& form, const std::string& path)
 {
     if (!form.AgreeToEncoding())
         return false;
-    Routines::SaveDocument(path, Ui::WholeText(form.SynEdit1), form.State().FileEncoding);
-    form.State().FilePath = path;
+    const std::string fullPath = Platform::AbsolutePath(path);
+    Routines::SaveDocument(fullPath, Ui::WholeText(form.SynEdit1), form.State().FileEncoding);
+    form.State().FilePath = fullPath;
     Ui::MarkTextSaved(form.SynEdit1);
     Ui::MarkModifiedLinesSaved(form.SynEdit1);
     return true;
@@ -176,7 +177,7 @@ void TForm1::SpeedButton10Click()
     if (!MayDiscardDocument())
         return;
     SelectKind(Routines::DocumentKind::Cpp);
-    const std::string samplePath = Routines::SamplePath(state_);
+    const std::string samplePath = Platform::AbsolutePath(Routines::SamplePath(state_));
     const bool create = !Platform::FileExists(samplePath);
     if (create)
         Platform::ChangeCurrentDirectory(state_.ConfigDir);
@@ -223,8 +224,8 @@ void TForm1::SpeedButton6Click()
     const std::string path = AskPath(OpenDialog1);
     if (path.empty() || !MayDiscardDocument())
         return;
-    state_.FilePath = path;
-    state_.FileExt = Routines::ExtractFileExt(path);
+    state_.FilePath = Platform::AbsolutePath(path);
+    state_.FileExt = Routines::ExtractFileExt(state_.FilePath);
     OpenFile();
 }
 
