@@ -111,10 +111,14 @@ void TForm1::OpenFile()
     // A file that cannot be read leaves a new document under its name.
     state_.FileEncoding = {state_.OpenEncoding, false, false};
     ShowEncoding();
-    const Routines::LoadedDocument document =
-        Routines::LoadDocument(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding);
-    Ui::SetWholeText(SynEdit1, document.text);
-    state_.FileEncoding = document.encoding;
+    // The decoded pieces go into the editor as they come: the whole decoded
+    // text never exists beside the editor's copy.
+    Routines::DocumentEncoding encoding;
+    {
+        Ui::WholeTextLoad load(SynEdit1);
+        encoding = Routines::LoadDocumentInPieces(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding, load);
+    }
+    state_.FileEncoding = encoding;
     ShowEncoding();
     ShowDocumentPath();
     const std::string folder = Routines::ExtractFileDir(state_.FilePath);
