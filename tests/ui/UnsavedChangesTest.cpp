@@ -182,12 +182,12 @@ TEST_F(UnsavedChangesTest, ReReadsAndTheSampleLeaveTheFilesOnDiskAsTheAnswerSays
     EXPECT_EQ(ReadBytes(document), kCp1251Bytes);
     EXPECT_FALSE(Ui::HasUnsavedChanges(editor));
 
-    // «Да»: the edit is saved first, in the document's encoding (CP1251
-    // since the re-read), and the re-read reads that.
+    // «Да»: the edit is saved first, in CP866 (the re-read made the Windows
+    // file a school file), and the CP866 re-read reads that back.
     Edit();
     questions->answers = {Answer::Yes};
-    Form1->Button1->click();
-    EXPECT_EQ(ReadBytes(document), "// \xEF\xF0\xE0\xE2\xEA\xE0\r\n\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
+    Form1->Button4->click();
+    EXPECT_EQ(ReadBytes(document), "// \xAF\xE0\xA0\xA2\xAA\xA0\r\n\x8F\xE0\xA8\xA2\xA5\xE2\r\n");
     EXPECT_EQ(Text(), "// правка\nПривет");
 
     // The sample: «Да» saves the document, then loads first.cpp, created
@@ -196,7 +196,7 @@ TEST_F(UnsavedChangesTest, ReReadsAndTheSampleLeaveTheFilesOnDiskAsTheAnswerSays
     Edit();
     questions->answers = {Answer::Yes};
     Form1->SpeedButton10->click();
-    EXPECT_EQ(ReadBytes(document), "// \xEF\xF0\xE0\xE2\xEA\xE0\r\n// \xEF\xF0\xE0\xE2\xEA\xE0\r\n\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
+    EXPECT_EQ(ReadBytes(document), "// \xAF\xE0\xA0\xA2\xAA\xA0\r\n// \xAF\xE0\xA0\xA2\xAA\xA0\r\n\x8F\xE0\xA8\xA2\xA5\xE2\r\n");
     const std::string sampleBytes = ReadBytes(sample);
     EXPECT_EQ(state.FilePath, sample.toStdString());
     Edit();

@@ -18,6 +18,7 @@
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/PerUserFolder.h"
 #include "ui/editor/SynCompletion.h"
+#include "ui/editor/TrailingBlanks.h"
 #include "ui/widgets/TextConversion.h"
 #include "ui/forms/Unit1Export.h"
 #include "ui/forms/Unit2.h"
@@ -147,6 +148,7 @@ void TForm1::BuildEditorPanel()
     BuildMessages = new Ui::BuildMessagesList(Panel2);
     BuildMessagesGrip = new Ui::PanelGrip(BuildMessages, Panel2);
     BuildMessagesGrip->setObjectName(QStringLiteral("BuildMessagesGrip"));
+    connect(BuildMessagesGrip, &Ui::PanelGrip::HeightDragged, BuildMessages, &Ui::BuildMessagesList::KeepHeight);
     connect(BuildMessages, &Ui::BuildMessagesList::JumpRequested, this,
             [this](int line, int column) { Ui::PutCaretAtCompilerPosition(SynEdit1, line, column); });
 
@@ -280,12 +282,12 @@ void TForm1::SelectKind(Routines::DocumentKind kind)
 
 void TForm1::MenuItem1Click()
 {
-    SynEdit1->undo();
+    Ui::UndoStep(SynEdit1);
 }
 
 void TForm1::MenuItem2Click()
 {
-    SynEdit1->redo();
+    Ui::RedoStep(SynEdit1);
 }
 
 void TForm1::MenuItem3Click()

@@ -87,15 +87,17 @@ void ClearForLoad(QsciScintilla* editor)
     Ui::MarkTextSaved(editor);
 }
 
-// Replaces the editor's text by the current file read afresh in codePage,
-// which becomes the document's encoding; nothing else changes.
+// Replaces the editor's text by the current file read afresh in codePage.
+// The document becomes a CP866 one whichever code page was read: the
+// re-read is how a pupil turns a Windows (CP1251) or UTF-8 file into a
+// school file that prints right in the console. Nothing else changes.
 void ReReadDocument(TForm1& form, Routines::TextEncoding codePage)
 {
     if (!form.MayDiscardDocument())
         return;
     ClearForLoad(form.SynEdit1);
     Ui::SetWholeText(form.SynEdit1, Routines::LoadDocumentText(form.State().FilePath, Ui::EditorLineBreak(form.SynEdit1), codePage));
-    form.State().FileEncoding = {codePage, false, false};
+    form.State().FileEncoding = {Routines::TextEncoding::Cp866, false, false};
     form.ShowEncoding();
 }
 
@@ -109,10 +111,14 @@ void TForm1::OpenFile()
     // A file that cannot be read leaves a new document under its name.
     state_.FileEncoding = {state_.OpenEncoding, false, false};
     ShowEncoding();
-    const Routines::LoadedDocument document =
-        Routines::LoadDocument(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding);
-    Ui::SetWholeText(SynEdit1, document.text);
-    state_.FileEncoding = document.encoding;
+    // The decoded pieces go into the editor as they come: the whole decoded
+    // text never exists beside the editor's copy.
+    Routines::DocumentEncoding encoding;
+    {
+        Ui::WholeTextLoad load(SynEdit1);
+        encoding = Routines::LoadDocumentInPieces(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding, load);
+    }
+    state_.FileEncoding = encoding;
     ShowEncoding();
     ShowDocumentPath();
     const std::string folder = Routines::ExtractFileDir(state_.FilePath);
