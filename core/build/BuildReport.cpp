@@ -1,5 +1,7 @@
 #include "core/build/BuildReport.h"
 
+#include "core/text/InvisibleControls.h"
+
 #include "core/build/CompilerExplanations.h"
 #include "core/build/CompilerOutput.h"
 #include "core/PathRules.h"
@@ -190,8 +192,11 @@ RowParts SplitRow(const BuildMessage& message)
     case MessageKind::Problem:
     case MessageKind::Notice: break;
     }
-    parts.text = message.text;
-    parts.explanation = message.explanation;
+    // A direction control in a name or a message would reorder the row on
+    // screen: each shows as its abbreviation, as in the HTML page.
+    parts.place = WithVisibleControls(parts.place);
+    parts.text = WithVisibleControls(message.text);
+    parts.explanation = WithVisibleControls(message.explanation);
     return parts;
 }
 

@@ -16,8 +16,9 @@ struct CompilerText {
 };
 
 // Each line that is well-formed UTF-8 stays as it is; any other line is read
-// as CP866 (the console code page of a Russian Windows). CR before LF and
-// terminal colour sequences are dropped.
+// as CP866 (the console code page of a Russian Windows). Lines end at LF,
+// CR LF or a lone CR; the terminal's escape sequences (colours, hyperlinks)
+// are dropped, their text kept.
 CompilerText DecodeCompilerOutput(std::string_view bytes);
 
 enum class DiagnosticKind { Error, Warning, Note, Other };
