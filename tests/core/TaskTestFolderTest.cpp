@@ -9,6 +9,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 namespace {
@@ -36,7 +37,7 @@ class TaskTestFolderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        root = fs::temp_directory_path() / FromUtf8("zevra-task-tests " + std::to_string(std::rand()));
+        root = fs::temp_directory_path() / FromUtf8("zevra-task-tests " + std::to_string(std::random_device()()));
         fs::remove_all(root);
         fs::create_directories(root);
         folder = Utf8(root / FromUtf8("задача 1.tests"));

@@ -18,6 +18,7 @@
 #include "ui/widgets/PerUserFolder.h"
 #include "ui/editor/SynCompletion.h"
 #include "ui/widgets/TextConversion.h"
+#include "ui/forms/TaskTestsControl.h"
 #include "ui/forms/Unit1Export.h"
 #include "ui/forms/Unit2.h"
 #include "ui/forms/Unit4.h"
@@ -86,6 +87,7 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
     BuildDialogs();
     ProcessUTF8_1 = new Ui::ConsoleProcessComponent(state_, this);
     SynExporterHTML1 = Ui::NewSynExporterHTML1(SynCppSyn1, this);
+    TaskTestsRun = new TaskTestsControl(*this);
     ConnectHandlers();
     ConnectSessionEnd();
 }
