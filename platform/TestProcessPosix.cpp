@@ -183,15 +183,16 @@ TestProcessResult RunTestProcess(const TestProcessOptions& options)
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    // The session comes first, so that opening the terminal makes it the
-    // controlling one; the descriptor itself is closed again.
+    posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, output.write.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, errors.write.get(), STDERR_FILENO);
+    // The session is made before these actions, so opening the terminal
+    // makes it the controlling one; the descriptor itself is closed again
+    // (after the copies above, since our own descriptors may be 3).
     if (!terminal.slaveName.empty()) {
         posix_spawn_file_actions_addopen(&actions, 3, terminal.slaveName.c_str(), O_RDWR, 0);
         posix_spawn_file_actions_addclose(&actions, 3);
     }
-    posix_spawn_file_actions_adddup2(&actions, input.get(), STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, output.write.get(), STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, errors.write.get(), STDERR_FILENO);
     if (!options.workingFolder.empty())
         posix_spawn_file_actions_addchdir_np(&actions, options.workingFolder.c_str());
 

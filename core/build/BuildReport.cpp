@@ -5,6 +5,7 @@
 #include "core/build/CompilerExplanations.h"
 #include "core/build/CompilerOutput.h"
 #include "core/PathRules.h"
+#include "platform/PlatformConstants.h"
 
 namespace Routines {
 namespace {
@@ -118,7 +119,7 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
 {
     BuildReport report;
     report.failed = true;
-    const CompilerText decoded = DecodeCompilerOutput(run.output);
+    const CompilerText decoded = DecodeCompilerOutput(run.output, Platform::FileNameCodePage());
     const std::vector<CompilerDiagnostic> diagnostics = ParseCompilerOutput(decoded.text);
 
     std::vector<BuildMessage> rows;

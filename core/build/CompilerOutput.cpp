@@ -47,6 +47,15 @@ bool IsWellFormedUtf8(std::string_view text)
     return true;
 }
 
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 // Drops the terminal's escape sequences and keeps the text between them:
 // a control sequence ESC [ (parameters, intermediates, one final byte
 // 0x40..0x7E: colours, erase-line), an operating-system command ESC ] up to
@@ -250,7 +259,7 @@ std::string Shortened(std::string_view text)
 
 } // namespace
 
-CompilerText DecodeCompilerOutput(std::string_view bytes)
+CompilerText DecodeCompilerOutput(std::string_view bytes, int fileNameCodePage)
 {
     CompilerText result;
     result.text.reserve(bytes.size());
@@ -266,8 +275,12 @@ CompilerText DecodeCompilerOutput(std::string_view bytes)
         if (IsWellFormedUtf8(line)) {
             result.text += WithoutEscapes(line);
         } else {
-            result.hadForeignBytes = true;
-            result.text += WithoutEscapes(DecodeCp866(line));
+            std::size_t nameEnd = fileNameCodePage == 1251 ? line.find(": ") : std::string_view::npos;
+            if (nameEnd == std::string_view::npos)
+                nameEnd = 0;
+            const std::string_view rest = line.substr(nameEnd);
+            result.hadForeignBytes = result.hadForeignBytes || !IsAscii(rest);
+            result.text += WithoutEscapes(DecodeCp1251(line.substr(0, nameEnd)) + DecodeCp866(rest));
         }
         if (end < bytes.size())
             result.text += '\n';

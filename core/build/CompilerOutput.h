@@ -12,14 +12,17 @@ namespace Routines {
 
 struct CompilerText {
     std::string text;          // UTF-8, "\n" between lines, colour codes removed
-    bool hadForeignBytes = false; // some lines were not UTF-8 and were read as CP866
+    bool hadForeignBytes = false; // some text other than file names was not UTF-8 and was read as CP866
 };
 
 // Each line that is well-formed UTF-8 stays as it is; any other line is read
-// as CP866 (the console code page of a Russian Windows). Lines end at LF,
-// CR LF or a lone CR; the terminal's escape sequences (colours, hyperlinks)
-// are dropped, their text kept.
-CompilerText DecodeCompilerOutput(std::string_view bytes);
+// as CP866 (the console code page of a Russian Windows, in which the
+// pupils' sources are written), except its first part up to ": " (the file
+// name of "file:line:column: ..."), which gcc prints in the ANSI code page
+// fileNameCodePage: read as CP1251 when that is 1251, otherwise as CP866.
+// Lines end at LF, CR LF or a lone CR; the terminal's escape sequences
+// (colours, hyperlinks) are dropped, their text kept.
+CompilerText DecodeCompilerOutput(std::string_view bytes, int fileNameCodePage = 866);
 
 enum class DiagnosticKind { Error, Warning, Note, Other };
 

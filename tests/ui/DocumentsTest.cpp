@@ -305,7 +305,12 @@ TEST_F(DocumentsTest, NewPutsTheTemplateOfTheKindAndKeepsTheDocument)
     Form1->MenuItem1Click(); // the template replaced the text as one edit
     EXPECT_EQ(Text(), Lines(Routines::CTemplateLines()));
 
-    Form1->SpeedButton4->click(); // Save then overwrites the open file
+    // Save then overwrites the open file, once the pupil agrees to replace
+    // the program in it.
+    questions->questions.clear();
+    questions->answers = {Ui::Answer::Yes};
+    Form1->SpeedButton4->click();
+    EXPECT_EQ(questions->questions, QStringList{QStringLiteral("Заменить программу в «prog.cpp» новым шаблоном?")});
     EXPECT_EQ(ReadBytes(path).substr(0, 12), "//\x98\xA0\xA1\xAB\xAE\xAD C\r\n");
 }
 

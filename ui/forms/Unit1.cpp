@@ -20,6 +20,7 @@
 #include "ui/editor/SynCompletion.h"
 #include "ui/editor/TrailingBlanks.h"
 #include "ui/widgets/TextConversion.h"
+#include "ui/forms/TaskTestsControl.h"
 #include "ui/forms/Unit1Export.h"
 #include "ui/forms/Unit2.h"
 #include "ui/forms/Unit4.h"
@@ -88,6 +89,7 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
     BuildDialogs();
     ProcessUTF8_1 = new Ui::ConsoleProcessComponent(state_, this);
     SynExporterHTML1 = Ui::NewSynExporterHTML1(SynCppSyn1, this);
+    TaskTestsRun = new TaskTestsControl(*this);
     ConnectHandlers();
     ConnectSessionEnd();
 }
