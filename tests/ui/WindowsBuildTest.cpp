@@ -369,7 +369,8 @@ TEST_P(WindowsHostileNameTest, BatchCommandsRefuseTheNameAndRunNothing)
     ASSERT_EQ(errors->messages.size(), 2);
     for (const QString& message : errors->messages) {
         EXPECT_TRUE(message.startsWith(QString::fromStdString(std::string("Имя файла \"") + c.sourceName +
-                                                              "\" нельзя записать в bat-файл: " + c.first + "\n")))
+                                                              "\" нельзя записать в bat-файл: в кодировке DOS (CP866) нет знака \"" +
+                                                              c.first + "\".\n")))
             << message.toStdString();
     }
     EXPECT_FALSE(Exists(documents + "\\compile_run.bat"));
