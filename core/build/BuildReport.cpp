@@ -3,6 +3,7 @@
 #include "core/build/CompilerExplanations.h"
 #include "core/build/CompilerOutput.h"
 #include "core/PathRules.h"
+#include "platform/PlatformConstants.h"
 
 namespace Routines {
 namespace {
@@ -100,6 +101,11 @@ std::string NoTerminalText()
            "ввода. Установите пакет xterm: sudo apt install xterm — и запустите снова.";
 }
 
+std::string SourceNameWithAtText()
+{
+    return "Имя файла не может начинаться с \"@\": переименуйте файл.";
+}
+
 std::string FileProblemText(const std::string& message)
 {
     return message + " Проверьте, что папка программы есть и в неё можно записывать, или сохраните программу в "
@@ -111,7 +117,7 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
 {
     BuildReport report;
     report.failed = true;
-    const CompilerText decoded = DecodeCompilerOutput(run.output);
+    const CompilerText decoded = DecodeCompilerOutput(run.output, Platform::FileNameCodePage());
     const std::vector<CompilerDiagnostic> diagnostics = ParseCompilerOutput(decoded.text);
 
     std::vector<BuildMessage> rows;

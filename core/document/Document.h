@@ -6,6 +6,7 @@
 
 #include "core/text/TextEncoding.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,26 @@ std::string FileBytesFromEditorText(std::string_view editorText, const DocumentE
 // Reads the whole file path and converts it as DocumentFromFileBytes does.
 // Throws IoError.
 LoadedDocument LoadDocument(const std::string& path, const std::string& editorEol, TextEncoding preferred);
+
+// Receives a loaded document's text piece by piece, in order.
+class TextPieceSink {
+public:
+    // Before the first piece: about how long the whole text will be, so that
+    // the receiver can make room once.
+    virtual void Expect(std::size_t size) = 0;
+    virtual void Piece(std::string_view text) = 0;
+
+protected:
+    ~TextPieceSink() = default;
+};
+
+// What LoadDocument gives, but the text goes to sink in pieces of about
+// pieceSize bytes of the file as they are decoded, so that the whole
+// decoded text never exists beside the receiver's copy. The pieces end
+// between lines or inside a line, never inside a line break. Throws IoError
+// before the first piece when the file cannot be read.
+DocumentEncoding LoadDocumentInPieces(const std::string& path, const std::string& editorEol, TextEncoding preferred,
+                                      TextPieceSink& sink, std::size_t pieceSize = std::size_t{1} << 20);
 
 // Reads the whole file path in the given encoding, as the re-read commands
 // do (a byte-order mark is read as characters). Throws IoError.

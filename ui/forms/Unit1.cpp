@@ -19,6 +19,7 @@
 #include "ui/editor/SynCompletion.h"
 #include "ui/editor/TrailingBlanks.h"
 #include "ui/widgets/TextConversion.h"
+#include "ui/forms/TaskTestsControl.h"
 #include "ui/forms/Unit1Export.h"
 #include "ui/forms/Unit2.h"
 #include "ui/forms/Unit4.h"
@@ -87,6 +88,7 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
     BuildDialogs();
     ProcessUTF8_1 = new Ui::ConsoleProcessComponent(state_, this);
     SynExporterHTML1 = Ui::NewSynExporterHTML1(SynCppSyn1, this);
+    TaskTestsRun = new TaskTestsControl(*this);
     ConnectHandlers();
     ConnectSessionEnd();
 }
@@ -209,7 +211,9 @@ void TForm1::FormCreate()
     // The command-line document: any failure here is dropped without a
     // message, and the values already set keep their new values.
     try {
-        state_.FilePath = arguments_.isEmpty() ? std::string() : Ui::ToUtf8(arguments_.first());
+        // Made full at once: OpenFile enters the document's folder, after
+        // which a relative name would name another file.
+        state_.FilePath = arguments_.isEmpty() ? std::string() : Platform::AbsolutePath(Ui::ToUtf8(arguments_.first()));
         state_.FileExt = Routines::ExtractFileExt(state_.FilePath);
         state_.FileDir = Routines::ExtractFileDir(state_.FilePath) + state_.PathDelim;
         Routines::ReadOpenEncoding(state_); // decides how the document is read

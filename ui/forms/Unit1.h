@@ -38,6 +38,7 @@
 // | SaveDialog_html  | file dialog, made on first use | HTML export                                    |
 // | SynExporterHTML1 | HTML exporter                  | the text as a coloured HTML page               |
 // | ProcessUTF8_1    | console process                | starts tools and programs in a new console     |
+// | TaskTestsControl | task tests (TaskTestsControl.h)| the «Тесты» menu, the lower tabs, the test runs|
 
 #include "core/document/DocumentKind.h"
 #include "core/ProgramState.h"
@@ -68,6 +69,7 @@ class QToolButton;
 class QsciLexerCPP;
 class QsciScintilla;
 
+class TaskTestsControl;
 class TForm2;
 class TForm4;
 class TForm5;
@@ -178,6 +180,15 @@ public:
     void MenuItem12Click();    // keep-console-open lines
     void Stop();
 
+    // The task tests' menu «Тесты» (Unit1Tests.cpp).
+    void TestsShowClick();   // «Показать тесты»
+    void TestsCheckClick();  // «Проверить на тестах»
+    void TestsAddClick();    // «Добавить тест»
+    void TestsFolderClick(); // «Открыть папку тестов»
+    // Saves and compiles as Compile does and waits for strip and upx; false
+    // when nothing was compiled (the reasons are in BuildMessages).
+    bool CompileForTests();
+
     // Snippets (Unit1Snippets.cpp).
     void MenuItem44Click();
     void MenuItem47Click();
@@ -248,6 +259,7 @@ public:
     Ui::OnFirstUse<QFileDialog> SaveDialog_html;
     Ui::HtmlExporter* SynExporterHTML1 = nullptr;
     Ui::ConsoleProcessComponent* ProcessUTF8_1 = nullptr;
+    TaskTestsControl* TaskTestsRun = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -70,8 +70,9 @@ bool SaveTo(TForm1& form, const std::string& path)
 {
     if (!form.AgreeToEncoding())
         return false;
-    Routines::SaveDocument(path, Ui::WholeText(form.SynEdit1), form.State().FileEncoding);
-    form.State().FilePath = path;
+    const std::string fullPath = Platform::AbsolutePath(path);
+    Routines::SaveDocument(fullPath, Ui::WholeText(form.SynEdit1), form.State().FileEncoding);
+    form.State().FilePath = fullPath;
     form.ForgetTemplateOverFile();
     Ui::MarkTextSaved(form.SynEdit1);
     Ui::MarkModifiedLinesSaved(form.SynEdit1);
@@ -113,10 +114,14 @@ void TForm1::OpenFile()
     // A file that cannot be read leaves a new document under its name.
     state_.FileEncoding = {state_.OpenEncoding, false, false};
     ShowEncoding();
-    const Routines::LoadedDocument document =
-        Routines::LoadDocument(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding);
-    Ui::SetWholeText(SynEdit1, document.text);
-    state_.FileEncoding = document.encoding;
+    // The decoded pieces go into the editor as they come: the whole decoded
+    // text never exists beside the editor's copy.
+    Routines::DocumentEncoding encoding;
+    {
+        Ui::WholeTextLoad load(SynEdit1);
+        encoding = Routines::LoadDocumentInPieces(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding, load);
+    }
+    state_.FileEncoding = encoding;
     ShowEncoding();
     ShowDocumentPath();
     const std::string folder = Routines::ExtractFileDir(state_.FilePath);
@@ -224,7 +229,7 @@ void TForm1::SpeedButton10Click()
     if (!MayDiscardDocument())
         return;
     SelectKind(Routines::DocumentKind::Cpp);
-    const std::string samplePath = Routines::SamplePath(state_);
+    const std::string samplePath = Platform::AbsolutePath(Routines::SamplePath(state_));
     const bool create = !Platform::FileExists(samplePath);
     if (create)
         Platform::ChangeCurrentDirectory(state_.ConfigDir);
@@ -275,8 +280,8 @@ void TForm1::SpeedButton6Click()
     const std::string path = AskPath(OpenDialog1);
     if (path.empty() || !MayDiscardDocument())
         return;
-    state_.FilePath = path;
-    state_.FileExt = Routines::ExtractFileExt(path);
+    state_.FilePath = Platform::AbsolutePath(path);
+    state_.FileExt = Routines::ExtractFileExt(state_.FilePath);
     OpenFile();
 }
 
