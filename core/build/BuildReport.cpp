@@ -124,6 +124,14 @@ std::string ProgramStillRunningText(const std::string& exeName)
            "» и скомпилируйте снова.";
 }
 
+std::string NameOutsideCodePageText(const std::string& sourceName, const std::string& character, int codePage)
+{
+    return "Компилятор MinGW не сможет открыть файл «" + sourceName + "»: символа «" + character +
+           "» нет в кодовой странице Windows " + std::to_string(codePage) +
+           ", через которую компилятор получает имена файлов. Сохраните программу под именем из русских и латинских "
+           "букв, цифр и пробелов («Файл» → «Сохранить Как») и скомпилируйте снова.";
+}
+
 std::string FolderNotWritableText(const std::string& folder, const std::string& exeName)
 {
     return "В папку «" + folder + "» нельзя записывать: старую программу «" + exeName +
