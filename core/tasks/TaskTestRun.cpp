@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "core/tasks/ProgramEndText.h"
+#include "core/text/CodePages.h"
 #include "platform/FileSystem.h"
 #include "platform/TestFiles.h"
 
@@ -38,7 +39,27 @@ TestOutcome Unreadable(const TaskTest& test, const std::string& why)
     return outcome;
 }
 
+// The output as the answer file's code page holds it, when the answer is
+// not UTF-8 and the output is.
+std::string ComparedOutput(const TaskTestRunRequest& request, const std::string& expected, const std::string& output)
+{
+    if (!request.answerCodePage || request.settings.checker.kind == CheckerKind::Exact)
+        return output;
+    const Utf8Scan answer = ScanUtf8(expected);
+    const Utf8Scan received = ScanUtf8(output);
+    if (answer.valid || !received.valid || !received.multiByte)
+        return output;
+    return *request.answerCodePage == TextEncoding::Cp1251 ? EncodeCp1251(output) : EncodeCp866(output);
+}
+
 } // namespace
+
+std::optional<TextEncoding> AnswerCodePage(const std::string& osTag, TextEncoding documentEncoding)
+{
+    if (osTag == "win" || documentEncoding == TextEncoding::Utf8)
+        return std::nullopt;
+    return documentEncoding;
+}
 
 TestOutcome RunOneTaskTest(const TaskTestRunRequest& request, const TaskTest& test, const TestProcessRunner& runner,
                            const std::atomic<bool>& stop)
@@ -97,7 +118,8 @@ TestOutcome RunOneTaskTest(const TaskTestRunRequest& request, const TaskTest& te
         if (!crash.empty()) {
             outcome.verdict = Verdict::RuntimeError;
             outcome.detail = crash + ErrorsTail(outcome.errors, request.encoding);
-        } else if (const auto difference = CompareOutput(outcome.expected, outcome.output, request.settings.checker)) {
+        } else if (const auto difference = CompareOutput(outcome.expected, ComparedOutput(request, outcome.expected, outcome.output),
+                                                         request.settings.checker)) {
             outcome.verdict = Verdict::WrongAnswer;
             outcome.difference = difference;
             outcome.detail = DifferenceText(*difference, request.encoding);
