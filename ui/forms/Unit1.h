@@ -43,6 +43,7 @@
 #include "core/document/DocumentKind.h"
 #include "core/ProgramState.h"
 #include "ui/widgets/OnFirstUse.h"
+#include "ui/widgets/QuestionBox.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -133,8 +134,18 @@ public:
     // Save's work: true once the text is written.
     bool SaveCurrentDocument();
     // An untitled document is named and saved first (Save's dialog); false
-    // when the pupil cancels. A titled one is left as it is.
+    // when the pupil cancels. A titled one is left as it is, unless a
+    // template from New would replace another program in its file: then
+    // the pupil is asked first (AgreeToTemplateOverFile).
     bool EnsureDocumentNamed();
+    // The first save after New onto a file that holds another program asks
+    // «Заменить программу в «…» новым шаблоном?»: «Да» lets the save go on,
+    // «Нет» saves under a new name through Save As (true once saved there),
+    // «Отмена» stops the command. True with nothing asked otherwise.
+    bool AgreeToTemplateOverFile();
+    // The document was written or replaced by another: a later save asks
+    // nothing about the template.
+    void ForgetTemplateOverFile() { templateOverFile_ = false; }
     void SpeedButton10Click(); // sample program first.cpp
     void SpeedButton5Click();  // New from the template
     void SpeedButton6Click();  // Open
@@ -288,6 +299,11 @@ private:
     bool sessionAnswered_ = false;
     std::function<void(Handler)> commandRunner_;
     bool lastCompileFailed_ = false;
+    Ui::Answer AskTemplateOverFile();
+    bool SaveUnderNewName(); // Save As's work: true once written there
+    // New filled a titled document with a template that has not been saved
+    // over its file yet.
+    bool templateOverFile_ = false;
 };
 
 // The window values, set by CreateApplicationWindows in the creation order.
