@@ -1,7 +1,7 @@
 #include "core/tasks/TaskTestRun.h"
 
 #include "base/Errors.h"
-#include "core/tasks/ProgramEndText.h"
+#include "core/build/ProgramExit.h"
 #include "core/text/CodePages.h"
 #include "platform/FileSystem.h"
 #include "platform/TestFiles.h"
@@ -37,6 +37,23 @@ TestOutcome Unreadable(const TaskTest& test, const std::string& why)
     outcome.verdict = Verdict::TestUnreadable;
     outcome.detail = why;
     return outcome;
+}
+
+// How the program ended, when that was not with code 0: the run-time
+// explanations of the run commands, with the code and what to do.
+std::string CrashText(const Platform::TestProcessResult& run, const TaskTestRunRequest& request)
+{
+    ProgramEnd end;
+    end.code = static_cast<std::uint32_t>(run.exitCode.value_or(0));
+    end.signal = run.signal;
+    end.windows = request.windowsStatus;
+    std::string folder = request.toolFolder;
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    const ProgramExitText text = ExplainProgramEnd(end, folder);
+    if (text.kind == ProgramEndKind::Normal)
+        return {};
+    return ProgramExitRow(text);
 }
 
 // The output as the answer file's code page holds it, when the answer is
@@ -114,7 +131,7 @@ TestOutcome RunOneTaskTest(const TaskTestRunRequest& request, const TaskTest& te
         outcome.verdict = Verdict::TimeLimit;
         outcome.detail = TimeLimitText(request.settings.timeLimitMs, run.waitedForKey || request.sourceWaitsForKey);
     } else {
-        const std::string crash = ProgramEndExplanation({run.exitCode, run.signal, request.windowsStatus});
+        const std::string crash = CrashText(run, request);
         if (!crash.empty()) {
             outcome.verdict = Verdict::RuntimeError;
             outcome.detail = crash + ErrorsTail(outcome.errors, request.encoding);
