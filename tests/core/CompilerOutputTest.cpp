@@ -263,4 +263,52 @@ TEST(CompilerOutputTest, DisplayColumnsBecomeCharacterIndexes)
     }
 }
 
+// gcc's column on a line with Russian text, as gcc 12 prints it (measured),
+// turned into the column of the same character in the document. Without
+// -finput-charset gcc takes a code page's bytes for UTF-8: a byte that is no
+// UTF-8 counts one column, and «тип» in CP866 (E2 A8 AF) or «Д»» in CP1251
+// (C4 BB) is one character. With it, or for a UTF-8 file, gcc counts the
+// characters, a Chinese one as two columns.
+TEST(CompilerOutputTest, CompilerColumnsOnRussianLinesFollowHowGccReadTheFile)
+{
+    using Routines::TextEncoding;
+    const std::string cp866Line = "int main() { const char* s = \"тип мир\"; y = 1; }";
+    const std::string cp1251Line = "int main() { const char* s = \"«Д» мир\"; y = 1; }";
+    const std::string utf8Line = "int main() { const char* s = \"日本 мир\"; y = 1; }";
+    const std::string tabLine = "int main() {\tconst char* s = \"тип\";\ty = 1; }";
+    const char* windowsLine = "g++.exe prog.cpp -o prog.exe";
+    const char* linuxLine = "g++ prog.cpp -o prog -finput-charset=cp866";
+    struct Case {
+        const char* name;
+        const std::string& line;
+        TextEncoding encoding;
+        const char* compileLine;
+        int compilerColumn;
+        int documentColumn;
+    };
+    const Case cases[] = {
+        {"CP866 on Windows: «тип» one column", cp866Line, TextEncoding::Cp866, windowsLine, 39, 41},
+        {"CP866 on Windows: at «тип»", cp866Line, TextEncoding::Cp866, windowsLine, 31, 31},
+        {"CP866 on Windows: at «мир»", cp866Line, TextEncoding::Cp866, windowsLine, 33, 35},
+        {"CP866 on Windows: beyond the end", cp866Line, TextEncoding::Cp866, windowsLine, 100, 49},
+        {"CP866 with -finput-charset", cp866Line, TextEncoding::Cp866, linuxLine, 41, 41},
+        {"CP1251 on Windows: «Д» one column", cp1251Line, TextEncoding::Cp1251, windowsLine, 40, 41},
+        {"CP1251 with -finput-charset", cp1251Line, TextEncoding::Cp1251, "g++ prog.cpp -o prog -finput-charset=cp1251", 41, 41},
+        {"UTF-8 on Windows: Chinese two columns", utf8Line, TextEncoding::Utf8, windowsLine, 42, 40},
+        {"UTF-8 on Linux", utf8Line, TextEncoding::Utf8, "g++ prog.cpp -o prog", 42, 40},
+        {"UTF-8: inside a wide character", utf8Line, TextEncoding::Utf8, windowsLine, 32, 31},
+        {"CP866 with tabs on Windows", tabLine, TextEncoding::Cp866, windowsLine, 41, 41},
+        {"CP866 with tabs on Windows: at «тип»", tabLine, TextEncoding::Cp866, windowsLine, 34, 34},
+        {"ASCII line", "int x = y;", TextEncoding::Cp866, windowsLine, 9, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Routines::CompilerReading reading = Routines::ReadingOfCompileLine(c.compileLine, c.encoding);
+        const int column = Routines::DocumentColumnForCompilerColumn(c.line, c.compilerColumn, reading);
+        EXPECT_EQ(column, c.documentColumn);
+        // The jump reads the column back as the same character.
+        EXPECT_EQ(Routines::CharacterIndexForColumn(c.line, column), Routines::CharacterIndexForColumn(c.line, c.documentColumn));
+    }
+}
+
 } // namespace
