@@ -5,6 +5,9 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 namespace Routines {
@@ -138,6 +141,47 @@ LoadedDocument LoadDocument(const std::string& path, const std::string& editorEo
 
 namespace {
 
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+
+std::uint64_t Load8(const char* p)
+{
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
+}
+
+// The bytes from 0x80 on, eight at a time.
+std::size_t CountHighBytes(std::string_view bytes)
+{
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8)
+        count += static_cast<std::size_t>(std::popcount(Load8(bytes.data() + i) & kHigh));
+    for (; i < bytes.size(); ++i)
+        count += static_cast<unsigned char>(bytes[i]) >> 7;
+    return count;
+}
+
+// The bytes equal to wanted, eight at a time: a byte of x is zero exactly
+// where the word holds wanted, and the sum below keeps bit 7 of each byte
+// clear exactly there.
+std::size_t CountByte(std::string_view bytes, char wanted)
+{
+    const std::uint64_t pattern = kEveryByte * static_cast<unsigned char>(wanted);
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        const std::uint64_t x = Load8(bytes.data() + i) ^ pattern;
+        const std::uint64_t nonZero = ((x & kLow7) + kLow7) | x;
+        count += static_cast<std::size_t>(std::popcount(~nonZero & kHigh));
+    }
+    for (; i < bytes.size(); ++i)
+        count += bytes[i] == wanted ? 1 : 0;
+    return count;
+}
+
 bool IsContinuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
@@ -150,15 +194,21 @@ bool IsContinuation(char c)
 // checked exactly as the whole file would be.
 class EncodingScan {
 public:
+    // countLineFeeds: the expected size needs their number (a break of more
+    // than one byte); otherwise only whether there is one.
+    explicit EncodingScan(bool countLineFeeds) : countLineFeeds_(countLineFeeds) {}
+
     void Add(std::string_view bytes)
     {
         for (std::size_t i = 0; head_.size() < kUtf8ByteOrderMark.size() && i < bytes.size(); ++i)
             head_ += bytes[i];
-        for (const char c : bytes) {
-            highBytes_ += static_cast<unsigned char>(c) >> 7;
-            lineFeeds_ += c == '\n' ? 1 : 0;
-            carriageReturns_ += c == '\r' ? 1 : 0;
-        }
+        highBytes_ += CountHighBytes(bytes);
+        if (countLineFeeds_)
+            lineFeeds_ += CountByte(bytes, '\n');
+        else if (lineFeeds_ == 0 && bytes.find('\n') != std::string_view::npos)
+            lineFeeds_ = 1;
+        if (!sawCarriageReturn_)
+            sawCarriageReturn_ = bytes.find('\r') != std::string_view::npos;
         size_ += bytes.size();
         if (!utf8_.valid)
             return;
@@ -187,7 +237,7 @@ public:
 
     DocumentEncoding Result(TextEncoding preferred)
     {
-        const bool lfOnly = lineFeeds_ != 0 && carriageReturns_ == 0;
+        const bool lfOnly = lineFeeds_ != 0 && !sawCarriageReturn_;
         if (head_ == kUtf8ByteOrderMark)
             return {TextEncoding::Utf8, true, lfOnly};
         if (!carry_.empty()) {
@@ -226,8 +276,9 @@ private:
     Utf8Scan utf8_;
     std::size_t size_ = 0;
     std::size_t highBytes_ = 0;
+    bool countLineFeeds_;
     std::size_t lineFeeds_ = 0;
-    std::size_t carriageReturns_ = 0;
+    bool sawCarriageReturn_ = false;
 };
 
 // How many bytes at the end of text form one line break: CR LF, LF or CR.
@@ -248,7 +299,7 @@ DocumentEncoding LoadDocumentInPieces(const std::string& path, const std::string
     // Read twice, a piece at a time: first to learn the encoding, then to
     // decode; the second reading finds the file in the system's cache, and
     // neither the file nor its decoded text is ever whole in memory.
-    EncodingScan scan;
+    EncodingScan scan(editorEol.size() > 1);
     Platform::ReadFileInPieces(path, pieceSize, [&scan](std::string_view bytes) { scan.Add(bytes); });
     const DocumentEncoding encoding = scan.Result(preferred);
     sink.Expect(scan.ExpectedSize(encoding.encoding, editorEol.size()));

@@ -113,10 +113,13 @@ TEST_F(DocumentPiecesTest, ExpectedSizeIsCloseToTheText)
     std::string file;
     for (int i = 0; i < 1000; ++i)
         file += "\xAF\xE0\xA8\xA2\xA5\xE2 world\r\n"; // "привет" in CP866
-    Collector pieces;
-    Routines::LoadDocumentInPieces(Write(file), "\n", TextEncoding::Cp866, pieces, 4096);
-    EXPECT_GE(pieces.expected, pieces.whole.size());
-    EXPECT_LE(pieces.expected, pieces.whole.size() + pieces.whole.size() / 10);
+    const std::string path = Write(file);
+    for (const std::string eol : {"\n", "\r\n"}) {
+        Collector pieces;
+        Routines::LoadDocumentInPieces(path, eol, TextEncoding::Cp866, pieces, 4096);
+        EXPECT_GE(pieces.expected, pieces.whole.size()) << eol.size();
+        EXPECT_LE(pieces.expected, pieces.whole.size() + pieces.whole.size() / 10) << eol.size();
+    }
 }
 
 TEST_F(DocumentPiecesTest, UnreadableFileThrowsBeforeAnyPiece)
