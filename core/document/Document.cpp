@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "core/text/CodePages.h"
+#include "core/text/Utf8Plausibility.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -100,8 +101,10 @@ DocumentEncoding DetectEncoding(std::string_view bytes, TextEncoding preferred)
 {
     if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
         return {TextEncoding::Utf8, true, LfBreaksOnly(bytes)};
+    // Well-formed UTF-8 is taken for UTF-8 when it is also plausible text;
+    // with UTF-8 chosen in the settings, well-formed is enough.
     const Utf8Scan scan = ScanUtf8(bytes);
-    if (scan.valid && (scan.multiByte || preferred == TextEncoding::Utf8))
+    if (scan.valid && (preferred == TextEncoding::Utf8 || (scan.multiByte && PlausibleUtf8Text(bytes))))
         return {TextEncoding::Utf8, false, LfBreaksOnly(bytes)};
     return {preferred == TextEncoding::Utf8 ? TextEncoding::Cp866 : preferred, false, false};
 }

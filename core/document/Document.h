@@ -16,8 +16,10 @@ namespace Routines {
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // How a file's bytes are read: UTF-8 when they begin with a byte-order mark,
-// or are well-formed UTF-8 with at least one character beyond ASCII (a real
-// CP866 or CP1251 text practically never is); otherwise `preferred`. With
+// or are well-formed UTF-8 with characters beyond ASCII that read as a
+// pupil's text (PlausibleUtf8Text: a short CP866 text is often well-formed
+// UTF-8 by chance, but then decodes to a scatter of unlikely signs);
+// otherwise `preferred`. With
 // UTF-8 preferred, any well-formed text is UTF-8 and anything else CP866.
 // A UTF-8 file keeps LF breaks when it has LF and no CR.
 DocumentEncoding DetectEncoding(std::string_view bytes, TextEncoding preferred);
