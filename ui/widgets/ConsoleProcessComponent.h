@@ -31,6 +31,8 @@ public:
     std::optional<double> RunSeconds() const override;
     bool ClosedBeforeReport() const override;
     bool LacksTerminal() const override;
+    bool KeepNextOutput() override;
+    std::optional<KeptOutput> TakeKeptOutput(std::size_t maxBytes) override;
 
     // Replaces the process behind the component (tests).
     void SetImplementation(std::unique_ptr<Platform::ConsoleProcess> implementation);
