@@ -6,7 +6,6 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -154,13 +153,21 @@ std::uint64_t Load8(const char* p)
     return word;
 }
 
+// The sum of the eight bytes of a word whose bytes are each 0 or 1: the
+// product gathers them in the top byte, without a call for a bit count on
+// processors the build does not assume.
+std::size_t OnesIn(std::uint64_t bytesOfOne)
+{
+    return static_cast<std::size_t>((bytesOfOne * kEveryByte) >> 56);
+}
+
 // The bytes from 0x80 on, eight at a time.
 std::size_t CountHighBytes(std::string_view bytes)
 {
     std::size_t count = 0;
     std::size_t i = 0;
     for (; i + 8 <= bytes.size(); i += 8)
-        count += static_cast<std::size_t>(std::popcount(Load8(bytes.data() + i) & kHigh));
+        count += OnesIn((Load8(bytes.data() + i) & kHigh) >> 7);
     for (; i < bytes.size(); ++i)
         count += static_cast<unsigned char>(bytes[i]) >> 7;
     return count;
@@ -178,7 +185,7 @@ std::size_t CountByte(std::string_view bytes, char wanted)
     for (; i + 8 <= bytes.size(); i += 8) {
         const std::uint64_t x = Load8(bytes.data() + i) ^ pattern;
         const std::uint64_t nonZero = ((x & kLow7) + kLow7) | x;
-        count += static_cast<std::size_t>(std::popcount(~nonZero & kHigh));
+        count += OnesIn((~nonZero & kHigh) >> 7);
     }
     for (; i < bytes.size(); ++i)
         count += bytes[i] == wanted ? 1 : 0;
