@@ -58,8 +58,10 @@ struct InPlaceKeeper {
 void SetInPlaceKeeper(InPlaceKeeper keeper);
 
 // The name a save gives its temporary file for a random number: only such
-// names are ever removed as what a killed save left behind.
-std::string SaveTemporaryNameFor(std::uint64_t random);
+// names are ever removed as what a killed save left behind. On Windows the
+// name carries the saving process (processId, 0 for this one); Linux names
+// carry none.
+std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long processId = 0);
 
 // Removes the file; one that does not exist is no failure.
 void RemoveFile(const std::string& path);
@@ -95,7 +97,8 @@ std::string CurrentDirectory();
 // still names the same file after the current folder changes: "." parts and
 // doubled delimiters are dropped, and ".." is resolved as the system resolves
 // it (on Linux through a symbolically linked folder to that folder's real
-// parent). An empty path stays empty; a full path only loses those parts.
+// parent). An empty path stays empty; a full path only loses those parts
+// (on Windows it stays exactly as given).
 std::string AbsolutePath(const std::string& path);
 
 } // namespace Platform

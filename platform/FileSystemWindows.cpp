@@ -521,9 +521,9 @@ void SetInPlaceKeeper(InPlaceKeeper keeper)
     Keeper() = std::move(keeper);
 }
 
-std::string SaveTemporaryNameFor(std::uint64_t random)
+std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long processId)
 {
-    return Utf8(TemporaryName(::GetCurrentProcessId(), random));
+    return Utf8(TemporaryName(processId == 0 ? ::GetCurrentProcessId() : static_cast<DWORD>(processId), random));
 }
 
 bool CanCreateFilesIn(const std::string& folder)
@@ -633,6 +633,14 @@ std::string CurrentDirectory()
 std::string AbsolutePath(const std::string& path)
 {
     if (path.empty())
+        return path;
+    // A full path stays as it was given (the system would also drop a final
+    // dot or blank of its name); a name relative to the current folder or to
+    // a drive's current folder ("Q:task.h") is completed.
+    const auto delimiter = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                       path[1] == ':' && delimiter(path[2]);
+    if (drive || (path.size() >= 2 && delimiter(path[0]) && delimiter(path[1])))
         return path;
     try {
         return Utf8(FullPath(Wide(path), path));
