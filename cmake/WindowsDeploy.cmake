@@ -82,6 +82,10 @@ if(ZEVRA_BUNDLE_MINGW)
         "Run it by hand to see them again, or configure with -DZEVRA_MINGW_BUNDLE_DIR=<a MinGW folder> "
         "or -DZEVRA_BUNDLE_MINGW=OFF.")
     endif()
+    # A changed recipe makes another folder: configure again then.
+    file(GLOB _zevra_mingw_recipe "${PROJECT_SOURCE_DIR}/scripts/mingw-toolchain/*")
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      "${PROJECT_SOURCE_DIR}/scripts/mingw-toolchain.sh" ${_zevra_mingw_recipe})
     string(STRIP "${_zevra_mingw_output}" _zevra_mingw_output)
     string(REGEX REPLACE ".*\n" "" _zevra_mingw_dir "${_zevra_mingw_output}")
   endif()
