@@ -71,7 +71,8 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
                 run.output = failure.what();
             }
         }
-        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs);
+        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs,
+                                   {context.editorText, ReadingOfCompileLine(compileLine, context.state.FileEncoding.encoding)});
     }
 
     if (context.stripChecked) {
@@ -82,7 +83,19 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
     if (context.compressChecked) {
         context.process.WaitForEnd();
         context.process.SetCommandLine(CompressLine(std::string(), names.BaseName, syntax));
-        context.process.Start();
+        try {
+            context.process.Start();
+        } catch (const BuildProblem&) {
+            throw;
+        } catch (const ZevraError& failure) {
+            // The program is built and can be run; only the compression is missing.
+            BuildReport report;
+            BuildMessage row;
+            row.kind = MessageKind::Notice;
+            row.text = CompressorNotStartedText(context.state, ExeName(names.BaseName), failure.what());
+            report.messages.push_back(std::move(row));
+            return report;
+        }
     }
     return {};
 }
