@@ -5,6 +5,7 @@
 #include "core/document/Document.h"
 #include "core/PathRules.h"
 #include "platform/FileSystem.h"
+#include "platform/PlatformConstants.h"
 
 #include <cctype>
 #include <optional>
@@ -44,6 +45,7 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
 
     const std::string compileLine = CompileLine(toolBinDir, kind, names.SourceName, names.BaseName, syntax,
                                                 context.state.FileEncoding.encoding);
+    CheckNameReachesCompiler(context.state, names);
     RemoveOldProgram(context.state, names);
     if (context.showStatus)
         context.showStatus(compileLine);
@@ -118,6 +120,15 @@ PreparedNames PrepareBuild(BuildContext& context, DocumentKind kind, PrepareStep
     if (steps.toolBinDir)
         state.ToolBinDir = ToolBinDir(state);
     return names;
+}
+
+void CheckNameReachesCompiler(const ProgramState& state, const PreparedNames& names)
+{
+    if (state.OsTag != "win")
+        return;
+    const std::string misfit = Platform::FirstCharacterOutsideFileNameCodePage(names.SourceName);
+    if (!misfit.empty())
+        throw BuildProblem(NameOutsideCodePageText(names.SourceName, misfit, Platform::FileNameCodePage()));
 }
 
 void RemoveOldProgram(const ProgramState& state, const PreparedNames& names)

@@ -1,5 +1,7 @@
 #include "core/build/BuildReport.h"
 
+#include "core/text/InvisibleControls.h"
+
 #include "core/build/CompilerExplanations.h"
 #include "core/build/CompilerOutput.h"
 #include "core/PathRules.h"
@@ -120,6 +122,14 @@ std::string ProgramStillRunningText(const std::string& exeName)
 {
     return "Программа «" + exeName + "» ещё работает, и её нельзя заменить новой: закройте окно программы «" + exeName +
            "» и скомпилируйте снова.";
+}
+
+std::string NameOutsideCodePageText(const std::string& sourceName, const std::string& character, int codePage)
+{
+    return "Компилятор MinGW не сможет открыть файл «" + sourceName + "»: символа «" + character +
+           "» нет в кодовой странице Windows " + std::to_string(codePage) +
+           ", через которую компилятор получает имена файлов. Сохраните программу под именем из русских и латинских "
+           "букв, цифр и пробелов («Файл» → «Сохранить Как») и скомпилируйте снова.";
 }
 
 std::string FolderNotWritableText(const std::string& folder, const std::string& exeName)
@@ -246,8 +256,11 @@ RowParts SplitRow(const BuildMessage& message)
     case MessageKind::Problem:
     case MessageKind::Notice: break;
     }
-    parts.text = message.text;
-    parts.explanation = message.explanation;
+    // A direction control in a name or a message would reorder the row on
+    // screen: each shows as its abbreviation, as in the HTML page.
+    parts.place = WithVisibleControls(parts.place);
+    parts.text = WithVisibleControls(message.text);
+    parts.explanation = WithVisibleControls(message.explanation);
     return parts;
 }
 

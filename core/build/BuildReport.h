@@ -47,6 +47,7 @@ public:
 std::string CompilerNotFoundText(const ProgramState& state, const std::string& toolPath, bool toolExists,
                                  const std::string& startError);
 std::string ProgramStillRunningText(const std::string& exeName);
+std::string NameOutsideCodePageText(const std::string& sourceName, const std::string& character, int codePage);
 std::string FolderNotWritableText(const std::string& folder, const std::string& exeName);
 std::string ProgramMissingText(const std::string& exeName, bool lastCompileFailed);
 std::string NoTerminalText();

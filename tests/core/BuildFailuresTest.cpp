@@ -199,6 +199,27 @@ TEST_F(BuildFailuresTest, TooManyMessagesAreCutAndCounted)
     EXPECT_EQ(report.messages[1].text, "Показаны первые 300 сообщений из 1000.");
 }
 
+// A direction control in the compiler's output (from a name or a string of
+// the source) would reorder the row on screen; it shows as its abbreviation,
+// as in the HTML page, and the message still points into the document.
+TEST_F(BuildFailuresTest, DirectionControlsInTheOutputShowAsTheirNames)
+{
+    process.status = 1;
+    captured.output = "prog.c:2:5: error: \xE2\x80\x98x\xE2\x80\xAEtxt.exe\xE2\x80\x99 undeclared\n"
+                      "prog.c:3:1: warning: \xE2\x81\xA6y\xE2\x81\xA9 \xD8\x9C \xC2\x9B\n";
+    captured.totalBytes = captured.output.size();
+    captured.exitCode = 1;
+    Routines::BuildContext context = Context();
+    const Routines::BuildReport report = Routines::CompileC(context);
+    std::vector<std::string> rows;
+    for (const Routines::BuildMessage& message : report.messages)
+        rows.push_back(Routines::RowText(message));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].substr(0, rows[1].find('\n')), "prog.c, строка 2, столбец 5: ошибка: 'x<RLO>txt.exe' undeclared");
+    EXPECT_EQ(rows[2].substr(0, rows[2].find('\n')), "prog.c, строка 3, столбец 1: предупреждение: <LRI>y<PDI> <ALM> <CSI>");
+    EXPECT_TRUE(report.messages[1].inDocument);
+}
+
 TEST_F(BuildFailuresTest, OldProgramIsRemovedBeforeTheCompilerStarts)
 {
     std::ofstream(folder / "prog.exe") << "old build";

@@ -114,6 +114,39 @@ TEST(CompilerOutputTest, BytesThatAreNotUtf8AreReadAsCp866AndSaidSo)
     EXPECT_EQ(diagnostics[1].file, "b.cpp");
 }
 
+// What a terminal would obey in the compiler's output becomes plain text:
+// escape sequences go with their own bytes only, every line break counts.
+TEST(CompilerOutputTest, TerminalSequencesAndLineBreaksBecomePlainLines)
+{
+    struct Case {
+        const char* name;
+        std::string output;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"colour", "\x1b[01;31m\x1b[Kerror:\x1b[m\x1b[K x", "error: x"},
+        {"cut-short sequence before a Cyrillic letter", "a\x1b[Ж\x1b[1;Я", "aЖЯ"},
+        {"cut-short sequence at the end", "a\x1b[12", "a"},
+        {"lone ESC at the end", "a\x1b", "a"},
+        {"hyperlink ended by ST", "\x1b]8;;file:///tmp/a.cpp\x1b\\a.cpp\x1b]8;;\x1b\\:3:1: error: x", "a.cpp:3:1: error: x"},
+        {"hyperlink ended by BEL", "\x1b]8;;https://gcc.gnu.org/\a[-Wunused]\x1b]8;;\a", "[-Wunused]"},
+        {"unended command", "ok\x1b]8;;http://x", "ok"},
+        {"character set", "\x1b(Bplain", "plain"},
+        {"breaks by CR alone", "a.cpp:1:1: error: x\rb.cpp:2:1: error: y\r", "a.cpp:1:1: error: x\nb.cpp:2:1: error: y\n"},
+        {"CR LF and LF", "a\r\nb\nc\r\r\nd", "a\nb\nc\n\nd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Routines::CompilerText text = Routines::DecodeCompilerOutput(c.output);
+        EXPECT_EQ(text.text, c.text);
+        EXPECT_FALSE(text.hadForeignBytes);
+    }
+    const auto diagnostics = Routines::ParseCompilerOutput(
+        Routines::DecodeCompilerOutput("a.cpp:1:1: error: x\rb.cpp:2:1: warning: y").text);
+    ASSERT_EQ(diagnostics.size(), 2u);
+    EXPECT_EQ(diagnostics[1].file, "b.cpp");
+}
+
 // A MinGW on a Russian Windows prints the file name as the ANSI code page
 // has it (CP1251) and quotes the CP866 source as it is: the name is read
 // in 1251, the rest in 866, and a line whose only foreign bytes are the

@@ -394,6 +394,7 @@ struct HostileCase {
     const char* sourceName;
     const char* first; // the character the refusal names
     const char* planted; // a file cmd would have created, or empty
+    const char* ansiMisfit; // the first character that the ANSI code page 1251 lacks
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out)
@@ -429,30 +430,36 @@ TEST_P(WindowsHostileNameTest, BatchCommandsRefuseTheNameAndRunNothing)
     EXPECT_THAT(ReadStandInLog(log), IsEmpty());
 }
 
-TEST_P(WindowsHostileNameTest, DirectCommandsPassTheNameUnchanged)
+// Each of these names holds a character that the ANSI code page 1251 lacks,
+// so MinGW's programs, which read names through it, would get another name
+// (best-fit "&", "%" or "e", or "?"): the direct commands start nothing and
+// say which character it is.
+TEST_P(WindowsHostileNameTest, DirectCommandsRefuseANameTheCompilerCannotReceive)
 {
     const HostileCase& c = GetParam();
     OpenDocument(c.sourceName);
-    const std::string baseName = std::string(c.sourceName).substr(0, std::string(c.sourceName).size() - 4);
     Form1->CheckBox1->setChecked(false); // the compiler alone
 
     Form1->SpeedButton1->click();
     Form1->ProcessUTF8_1->WaitForEnd();
 
-    const std::vector<StandInStart> starts = ReadStandInLog(log);
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].program, "g++.exe");
-    EXPECT_THAT(starts[0].arguments, ElementsAre(c.sourceName, "-o", baseName + ".exe"));
+    EXPECT_THAT(ReadStandInLog(log), IsEmpty());
+    ASSERT_FALSE(Form1->BuildMessages->isHidden());
+    const QString rows = PanelRows(Form1).join(QStringLiteral("\n"));
+    EXPECT_TRUE(rows.contains(QString::fromStdString(std::string("Компилятор MinGW не сможет открыть файл «") +
+                                                     c.sourceName + "»: символа «" + c.ansiMisfit +
+                                                     "» нет в кодовой странице Windows 1251")))
+        << rows.toStdString();
     EXPECT_THAT(errors->messages, IsEmpty());
     if (*c.planted)
         EXPECT_FALSE(Exists(documents + "\\" + c.planted));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, WindowsHostileNameTest, ::testing::Values(
-    HostileCase{"FullWidthAmpersands", "x＆echo＞PWNED1.txt＆.cpp", "＆", "PWNED1.txt"},
-    HostileCase{"Guillemets", "«x&echo＞PWNED2.txt&».cpp", "«", "PWNED2.txt"},
-    HostileCase{"FullWidthPercents", "x％OS％.cpp", "％", ""},
-    HostileCase{"AccentedLetter", "Тест café.cpp", "é", ""}),
+    HostileCase{"FullWidthAmpersands", "x＆echo＞PWNED1.txt＆.cpp", "＆", "PWNED1.txt", "＆"},
+    HostileCase{"Guillemets", "«x&echo＞PWNED2.txt&».cpp", "«", "PWNED2.txt", "＞"},
+    HostileCase{"FullWidthPercents", "x％OS％.cpp", "％", "", "％"},
+    HostileCase{"AccentedLetter", "Тест café.cpp", "é", "", "é"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 } // namespace
