@@ -17,6 +17,7 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -159,6 +160,13 @@ void TaskTestsControl::UseTabs()
     LowerTabs->addTab(messagesPage, QStringLiteral("Сообщения"));
     LowerTabs->addTab(TaskTests, QStringLiteral("Тесты"));
     LowerTabs->setFixedHeight(kTabsHeight);
+    auto* hide = new QToolButton(LowerTabs);
+    hide->setObjectName(QStringLiteral("HideLowerTabsButton"));
+    hide->setText(QStringLiteral("Скрыть"));
+    hide->setToolTip(QStringLiteral("Скрыть сообщения и тесты (снова показать: «Тесты» → «Показать тесты»)"));
+    hide->setAutoRaise(true);
+    LowerTabs->setCornerWidget(hide, Qt::TopRightCorner);
+    connect(hide, &QToolButton::clicked, LowerTabs, &QWidget::hide);
     LowerTabsGrip = new Ui::PanelGrip(LowerTabs, panel);
     LowerTabsGrip->setObjectName(QStringLiteral("LowerTabsGrip"));
     layout->insertWidget(at, LowerTabsGrip, 0);
