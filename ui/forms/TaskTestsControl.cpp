@@ -325,7 +325,8 @@ void TaskTestsControl::CheckOnTests()
     // during the run changes nothing of it.
     const std::string folder = Routines::ExtractFileDir(state.FilePath);
     const std::string exeName = Routines::ExeName(Routines::BaseName(Routines::SourceName(state.FilePath), kind));
-    const std::string program = folder.empty() ? exeName : folder + state.PathDelim + exeName;
+    const bool delimited = !folder.empty() && Routines::IsPathDelimiter(folder.back()); // a drive root keeps its delimiter
+    const std::string program = folder.empty() ? exeName : folder + (delimited ? "" : state.PathDelim) + exeName;
     std::string copy = program;
     try {
         runFolder_ = Platform::MakePrivateTempFolder("zevra-tests");
