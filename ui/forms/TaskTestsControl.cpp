@@ -16,6 +16,7 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
@@ -36,6 +37,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::ShowToParent) {
+            // The list chose the height its rows need: the tabs grow to it,
+            // and the list fills its page.
+            auto* list = static_cast<QWidget*>(watched);
+            const int wanted = list->maximumHeight() == QWIDGETSIZE_MAX ? 0 : list->maximumHeight();
+            list->setMinimumHeight(0);
+            list->setMaximumHeight(QWIDGETSIZE_MAX);
+            const int room = tabs_->tabBar()->sizeHint().height() + 6;
+            if (wanted + room > tabs_->height())
+                tabs_->setFixedHeight(wanted + room);
             tabs_->show();
             tabs_->setCurrentWidget(page_);
         }
