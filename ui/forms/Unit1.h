@@ -48,6 +48,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -79,7 +80,9 @@ struct BuildContext;
 namespace Ui {
 class BuildMessagesList;
 class ConsoleProcessComponent;
+class CrashLocator;
 class PanelGrip;
+class ProgramEndWatch;
 class HtmlExporter;
 class TSynCompletion;
 }
@@ -237,6 +240,17 @@ public:
     Ui::OnFirstUse<QFileDialog> SaveDialog_html;
     Ui::HtmlExporter* SynExporterHTML1 = nullptr;
     Ui::ConsoleProcessComponent* ProcessUTF8_1 = nullptr;
+    // Watches the program that Run started, or compile_run's console, and
+    // says in BuildMessages how it ended (Unit1RunWatch.cpp).
+    Ui::ProgramEndWatch* ProgramEndWatcher = nullptr;
+    // «Найти строку»: the crashed program under the debugger.
+    Ui::CrashLocator* LineFinder = nullptr;
+
+    // What the watch does once the program has ended (tests call it: the
+    // watch's timer makes the same look every 200 ms).
+    void CheckProgramEnd();
+    // The search that a crash row offers.
+    void FindCrashLine();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -266,6 +280,22 @@ private:
     // that builds), then start scriptName.
     void RunBatchCommand(void (*writeScript)(Routines::BuildContext&, Routines::DocumentKind), const std::string& scriptName);
 
+    // The program Run started, and compile_run: watched until its console ends.
+    void WatchRun();
+    void ShowRunEnd();
+    void WatchBatchCompile();
+    void ShowBatchCompileEnd();
+    // Run with a batch file: the direct Run's row when there is no program.
+    bool RefuseRunWithoutProgram();
+
+    struct WatchedProgram {
+        std::string folder;     // where it ran
+        std::string sourceName; // its source, in that folder
+        std::string baseName;
+        Routines::DocumentKind kind = Routines::DocumentKind::Cpp;
+        std::string causeId;    // how it crashed, for the search
+    };
+
     Routines::ProgramState& state_;
     QString exePath_;
     QStringList arguments_;
@@ -276,6 +306,9 @@ private:
     bool sessionAnswered_ = false;
     std::function<void(Handler)> commandRunner_;
     bool lastCompileFailed_ = false;
+    WatchedProgram watched_;
+    // The text the last compile built from (known once one ran here).
+    std::optional<std::string> lastCompiledText_;
 };
 
 // The window values, set by CreateApplicationWindows in the creation order.

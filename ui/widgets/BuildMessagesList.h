@@ -2,7 +2,8 @@
 // BuildMessages: the list under the editor that shows why the last build or
 // run did not work, one row per compiler message or one Russian row of our
 // own. A double click or Enter on a row that points into the document asks
-// for the caret to go there; nothing in the list runs or opens anything.
+// for the caret to go there; a row that offers «Найти строку» asks for that
+// search; nothing else in the list runs or opens anything.
 
 #include "core/build/BuildReport.h"
 
@@ -30,6 +31,8 @@ public:
 signals:
     // line from 1, displayColumn from 1 (0: none), as the compiler counts.
     void JumpRequested(int line, int displayColumn);
+    // A row that offers «Найти строку» was activated.
+    void FindLineRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
