@@ -322,6 +322,18 @@ DebugReport ParseDebugReport(const std::string& text)
             report.inSource = true;
             report.depth = ToInt(parts[1]);
             report.function = parts[2];
+            // "Recurse(int)" → "Recurse": the name the pupil wrote.
+            if (!report.function.empty() && report.function.back() == ')') {
+                int depth = 0;
+                for (std::size_t i = report.function.size(); i-- > 0;) {
+                    depth += report.function[i] == ')' ? 1 : report.function[i] == '(' ? -1 : 0;
+                    if (depth == 0) {
+                        if (i > 0)
+                            report.function.resize(i);
+                        break;
+                    }
+                }
+            }
             report.line = ToInt(parts[3]);
         } else if (key == "var" && parts.size() >= 3) {
             DebugValue value;
@@ -358,8 +370,11 @@ std::vector<BuildMessage> DebugOutcomeRows(const DebugOutcome& outcome, const st
     std::vector<BuildMessage> rows;
     const DebugReport& report = outcome.report;
     if (outcome.timedOut) {
-        rows.push_back(TryAgainRow("Поиск строки длился дольше " + std::to_string(outcome.timeLimitSeconds / 60) +
-                                   " минут и был остановлен."));
+        rows.push_back(TryAgainRow("Поиск строки длился дольше " +
+                                   (outcome.timeLimitSeconds >= 60
+                                        ? std::to_string(outcome.timeLimitSeconds / 60) + " мин"
+                                        : std::to_string(outcome.timeLimitSeconds) + " с") +
+                                   " и был остановлен: отладчик и программа закрыты."));
     } else if (!report.any) {
         rows.push_back(TryAgainRow("Отладчик не сообщил, где остановилась программа: возможно, его окно закрыли "
                                    "раньше, чем программа дошла до ошибки."));

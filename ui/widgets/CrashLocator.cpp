@@ -125,7 +125,12 @@ void CrashLocator::Check()
         return;
     }
     if (std::chrono::steady_clock::now() >= deadline_) {
-        StopLeftovers();
+        // The debugger writes its id and the program's as they start; until
+        // both are there, the next look tries again.
+        const std::vector<long long> ids = ReadIds(pidPath_);
+        if (ids.size() < 2 || ids[1] <= 0)
+            return;
+        Platform::StopProcesses(ids);
         Console().WaitForEnd(); // the debugger was its command: it ends now
         Finish(true);
     }
