@@ -7,7 +7,7 @@ set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libfontconfig-dev
               qt6-translations-l10n qt6-qpa-plugins fonts-liberation fonts-dejavu-core xterm)
-test_packages=(libgtest-dev libgmock-dev googletest dpkg-dev file)
+test_packages=(libgtest-dev libgmock-dev googletest dpkg-dev file gdb) # gdb: the crash-line tests
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth xz-utils locales)
 fuzz_packages=(clang libclang-rt-14-dev) # libFuzzer and the sanitizers' runtimes
 

@@ -42,7 +42,9 @@ for needed in libqscintilla2-qt6 libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6
               qt6-translations-l10n "xterm | x-terminal-emulator" fonts-dejavu-core; do
   case "$depends" in *"$needed"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
 done
-case "$(field Recommends)" in *g++*) ;; *) fail "Recommends lacks g++: $(field Recommends)" ;; esac
+for recommended in g++ gdb; do
+  case "$(field Recommends)" in *"$recommended"*) ;; *) fail "Recommends lacks $recommended: $(field Recommends)" ;; esac
+done
 
 # Installed into a root of its own.
 root="$work/root"
