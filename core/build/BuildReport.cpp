@@ -3,6 +3,7 @@
 #include "core/build/CompilerExplanations.h"
 #include "core/build/CompilerOutput.h"
 #include "core/PathRules.h"
+#include "platform/PlatformConstants.h"
 
 namespace Routines {
 namespace {
@@ -100,6 +101,11 @@ std::string NoTerminalText()
            "ввода. Установите пакет xterm: sudo apt install xterm — и запустите снова.";
 }
 
+std::string SourceNameWithAtText()
+{
+    return "Имя файла не может начинаться с \"@\": переименуйте файл.";
+}
+
 std::string FileProblemText(const std::string& message)
 {
     return message + " Проверьте, что папка программы есть и в неё можно записывать, или сохраните программу в "
@@ -111,7 +117,7 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
 {
     BuildReport report;
     report.failed = true;
-    const CompilerText decoded = DecodeCompilerOutput(run.output);
+    const CompilerText decoded = DecodeCompilerOutput(run.output, Platform::FileNameCodePage());
     const std::vector<CompilerDiagnostic> diagnostics = ParseCompilerOutput(decoded.text);
 
     std::vector<BuildMessage> rows;
@@ -155,7 +161,7 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
     if (errors > 0 || warnings > 0)
         out.push_back(Own(MessageKind::Notice, "Компиляция не удалась. Ошибок: " + std::to_string(errors) +
                                                    ", предупреждений: " + std::to_string(warnings) +
-                                                   ". Двойной щелчок по сообщению переводит курсор на его строку."));
+                                                   "."));
     if (run.totalBytes > run.output.size())
         out.push_back(Own(MessageKind::Notice, "Компилятор вывел " + Kilobytes(run.totalBytes) + ", показаны первые " +
                                                    Kilobytes(run.output.size()) + "."));
@@ -169,26 +175,36 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
     return report;
 }
 
-std::string RowText(const BuildMessage& message)
+RowParts SplitRow(const BuildMessage& message)
 {
-    std::string text;
-    if (!message.file.empty())
-        text += message.file;
+    RowParts parts;
+    parts.place = message.file;
     if (message.line > 0) {
-        text += (text.empty() ? "" : ", ") + std::string("строка ") + std::to_string(message.line);
+        parts.place += (parts.place.empty() ? "" : ", ") + std::string("строка ") + std::to_string(message.line);
         if (message.column > 0)
-            text += ", столбец " + std::to_string(message.column);
+            parts.place += ", столбец " + std::to_string(message.column);
     }
     switch (message.kind) {
-    case MessageKind::Error: text += (text.empty() ? "" : ": ") + std::string("ошибка"); break;
-    case MessageKind::Warning: text += (text.empty() ? "" : ": ") + std::string("предупреждение"); break;
-    case MessageKind::Note: text += (text.empty() ? "" : ": ") + std::string("замечание"); break;
+    case MessageKind::Error: parts.kind = "ошибка"; break;
+    case MessageKind::Warning: parts.kind = "предупреждение"; break;
+    case MessageKind::Note: parts.kind = "замечание"; break;
     case MessageKind::Problem:
     case MessageKind::Notice: break;
     }
-    text += (text.empty() ? "" : ": ") + message.text;
-    if (!message.explanation.empty())
-        text += "\n→ " + message.explanation;
+    parts.text = message.text;
+    parts.explanation = message.explanation;
+    return parts;
+}
+
+std::string RowText(const BuildMessage& message)
+{
+    const RowParts parts = SplitRow(message);
+    std::string text = parts.place;
+    if (!parts.kind.empty())
+        text += (text.empty() ? "" : ": ") + parts.kind;
+    text += (text.empty() ? "" : ": ") + parts.text;
+    if (!parts.explanation.empty())
+        text += "\n→ " + parts.explanation;
     return text;
 }
 

@@ -56,6 +56,8 @@ std::string ProgramStillRunningText(const std::string& exeName);
 std::string FolderNotWritableText(const std::string& folder, const std::string& exeName);
 std::string ProgramMissingText(const std::string& exeName, bool lastCompileFailed);
 std::string NoTerminalText();
+// The refusal to compile a source whose name begins with "@".
+std::string SourceNameWithAtText();
 // A failure of entering the folder or saving the document, with what to do.
 std::string FileProblemText(const std::string& message);
 
@@ -67,8 +69,21 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
 // The most rows of diagnostics a report holds.
 inline constexpr std::size_t kMostDiagnosticRows = 300;
 
-// A row as the panel shows it: "first.cpp, строка 5, столбец 5: ошибка: …"
-// and the explanation on a line of its own.
+// The parts of a row, each shown in a look of its own: the place
+// ("first.cpp, строка 5, столбец 5", empty for our own rows), the kind
+// ("ошибка", "предупреждение", "замечание", empty for our own rows), the
+// compiler's words or our row, and the explanation (empty when none).
+struct RowParts {
+    std::string place;
+    std::string kind;
+    std::string text;
+    std::string explanation;
+};
+RowParts SplitRow(const BuildMessage& message);
+
+// A row as plain text, as the panel's accessible text and a copy give it:
+// "first.cpp, строка 5, столбец 5: ошибка: …" and the explanation on a line
+// of its own.
 std::string RowText(const BuildMessage& message);
 
 } // namespace Routines

@@ -250,6 +250,35 @@ TEST_F(BuildConsoleProcessTest, ToolFolderComesFirstOnTheCommandsPath)
     EXPECT_TRUE(childPath(tools, printPath) == longPath); // a long text, not printed
 }
 
+// gcc's search variables, which another toolchain may have set, reach no
+// started command; Zevra itself keeps them, and so does every other variable.
+TEST_F(BuildConsoleProcessTest, CommandsStartWithoutGccsSearchVariables)
+{
+    const std::vector<std::string> names = {"GCC_EXEC_PREFIX", "COMPILER_PATH", "LIBRARY_PATH", "CPATH",
+                                            "C_INCLUDE_PATH", "CPLUS_INCLUDE_PATH"};
+    for (const std::string& name : names)
+        ::setenv(name.c_str(), "/other/toolchain", 1);
+    ::setenv("ZEVRA_KEPT_VARIABLE", "kept", 1);
+    auto process = Process(false);
+    for (const std::string folder : {std::string(), (root / "bin").string()}) {
+        SCOPED_TRACE("tool folder \"" + folder + "\"");
+        process->SetToolFolder(folder);
+        process->SetCommandLine("env > variables");
+        process->Start();
+        process->WaitForEnd();
+        std::ifstream in(root / "work dir" / "variables");
+        const std::string variables((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& name : names)
+            EXPECT_EQ(("\n" + variables).find("\n" + name + "="), std::string::npos) << name;
+        EXPECT_NE(variables.find("ZEVRA_KEPT_VARIABLE=kept"), std::string::npos);
+    }
+    for (const std::string& name : names) {
+        EXPECT_STREQ(std::getenv(name.c_str()), "/other/toolchain");
+        ::unsetenv(name.c_str());
+    }
+    ::unsetenv("ZEVRA_KEPT_VARIABLE");
+}
+
 TEST_F(BuildConsoleProcessTest, HostileSourceNameRunsNoSecondCommand)
 {
     WriteScript(root / "program" / "gcc", "#!/bin/sh\nfor a; do printf '[%s]' \"$a\"; done > args\n");

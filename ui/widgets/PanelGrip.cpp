@@ -37,6 +37,7 @@ void PanelGrip::mouseMoveEvent(QMouseEvent* event)
     const int wanted = pressHeight_ + pressY_ - event->globalPosition().toPoint().y();
     const int room = parentWidget() ? parentWidget()->height() - 60 - 23 : 400;
     panel_->setFixedHeight(std::clamp(wanted, 40, std::max(40, room)));
+    emit HeightDragged();
 }
 
 void PanelGrip::paintEvent(QPaintEvent*)

@@ -11,6 +11,10 @@ class PanelGrip : public QWidget {
 public:
     PanelGrip(QWidget* panel, QWidget* parent);
 
+signals:
+    // The pupil dragged the panel to a height of their own.
+    void HeightDragged();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
