@@ -124,7 +124,8 @@ TEST_F(CrashLocatorTest, EachCrashStopsInThePupilsFile)
         if (c.text != nullptr)
             EXPECT_EQ(rows[0].text, c.text);
         else
-            EXPECT_NE(rows[0].text.find("функция f: n = "), std::string::npos) << rows[0].text;
+            // The stack runs out in f's opening, where n may not be readable yet.
+            EXPECT_NE(rows[0].text.find("функция f: n "), std::string::npos) << rows[0].text;
         if (c.meaning != nullptr)
             EXPECT_NE(rows[0].explanation.find(c.meaning), std::string::npos) << rows[0].explanation;
     }

@@ -5,6 +5,7 @@
 #include "core/document/Document.h"
 #include "platform/DebugSupport.h"
 #include "platform/FileSystem.h"
+#include "platform/TestFiles.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
 
 #include <QCoreApplication>
@@ -75,7 +76,7 @@ void CrashLocator::Find(const Request& request)
         return;
     }
     try {
-        folder_ = Platform::CreatePrivateTempFolder("zevra-find-line-");
+        folder_ = Platform::MakePrivateTempFolder("zevra-find-line");
         const Routines::DebugCopy copy =
             Routines::DebugCopyIn(folder_, request.sourceName, request.kind, request.pathDelim);
         Routines::SaveDocument(copy.sourcePath, request.editorText, request.encoding);
