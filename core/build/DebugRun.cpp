@@ -60,15 +60,43 @@ int SignalNumber(const std::string& name)
     return 0;
 }
 
+// At most 40 letters (UTF-8 characters, not bytes), then "…".
 std::string Shortened(const std::string& value)
 {
     constexpr std::size_t kMost = 40;
-    if (value.size() <= kMost)
-        return value;
-    std::size_t cut = kMost;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
-        --cut; // not inside a UTF-8 letter
-    return value.substr(0, cut) + "…";
+    std::size_t letters = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if ((static_cast<unsigned char>(value[i]) & 0xC0) == 0x80)
+            continue; // inside a letter
+        if (letters++ == kMost)
+            return value.substr(0, i) + "…";
+    }
+    return value;
+}
+
+// "Recurse(int)" → "Recurse", "operator()(int) const" → "operator()": the
+// name the pupil wrote, without the parameters and qualifiers gdb adds.
+std::string FunctionName(std::string name)
+{
+    for (bool cut = true; cut;) {
+        cut = false;
+        for (const char* qualifier : {" const", " volatile", " &&", " &", " noexcept"}) {
+            const std::size_t length = std::char_traits<char>::length(qualifier);
+            if (name.size() > length && name.compare(name.size() - length, length, qualifier) == 0) {
+                name.resize(name.size() - length);
+                cut = true;
+            }
+        }
+    }
+    if (name.empty() || name.back() != ')')
+        return name;
+    int depth = 0;
+    for (std::size_t i = name.size(); i-- > 0;) {
+        depth += name[i] == ')' ? 1 : name[i] == '(' ? -1 : 0;
+        if (depth == 0)
+            return i > 0 ? name.substr(0, i) : name;
+    }
+    return name;
 }
 
 // "10 чисел", "1 число", "3 числа": the Russian plural after a number.
@@ -321,19 +349,7 @@ DebugReport ParseDebugReport(const std::string& text)
         } else if (key == "frame" && parts.size() >= 4) {
             report.inSource = true;
             report.depth = ToInt(parts[1]);
-            report.function = parts[2];
-            // "Recurse(int)" → "Recurse": the name the pupil wrote.
-            if (!report.function.empty() && report.function.back() == ')') {
-                int depth = 0;
-                for (std::size_t i = report.function.size(); i-- > 0;) {
-                    depth += report.function[i] == ')' ? 1 : report.function[i] == '(' ? -1 : 0;
-                    if (depth == 0) {
-                        if (i > 0)
-                            report.function.resize(i);
-                        break;
-                    }
-                }
-            }
+            report.function = FunctionName(parts[2]);
             report.line = ToInt(parts[3]);
         } else if (key == "var" && parts.size() >= 3) {
             DebugValue value;
