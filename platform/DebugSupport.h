@@ -9,8 +9,8 @@
 namespace Platform {
 
 // The debugger: gdb in the toolchain's folder (toolBinDir, with its
-// delimiter, may be empty), else on PATH (Linux). On Windows only a gdb.exe
-// in the toolchain's folder counts. Empty when there is none.
+// delimiter, may be empty), else on PATH. Linux only: on Windows it is
+// always empty for now. Empty when there is none.
 std::string FindDebugger(const std::string& toolBinDir);
 
 // Ends the processes with these ids at once (ids of 0 or below are left

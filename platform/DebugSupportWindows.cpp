@@ -1,8 +1,5 @@
 #include "platform/DebugSupport.h"
 
-#include "base/Errors.h"
-#include "platform/WideTextWindows.h"
-
 #include <windows.h>
 
 
@@ -10,13 +7,11 @@ namespace Platform {
 
 std::string FindDebugger(const std::string& toolBinDir)
 {
-    if (toolBinDir.empty())
-        return {};
-    const std::string path = toolBinDir + "gdb.exe";
-    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return {};
-    return path;
+    // The debug run's console script and the debugger's report are built
+    // for gdb on Linux; the Windows toolchain has no gdb.exe yet, so no row
+    // offers the search here and the crash rows explain the code alone.
+    (void)toolBinDir;
+    return {};
 }
 
 void StopProcesses(const std::vector<long long>& ids)

@@ -10,6 +10,7 @@
 #include "platform/CapturedRun.h"
 #include "ui/editor/EditorText.h"
 #include "ui/widgets/BuildMessagesList.h"
+#include "ui/widgets/CrashLocator.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
 #include "ui/widgets/ProgramEndWatch.h"
 
@@ -152,6 +153,17 @@ TEST_F(ProgramEndTest, ACommandThatTakesTheConsoleOverEndsTheWatch)
     process->ended = true;
     Form1->CheckProgramEnd();
     EXPECT_FALSE(Form1->ProgramEndWatcher->Watching());
+}
+
+TEST_F(ProgramEndTest, TheSearchForAnotherDocumentsCrashIsRefused)
+{
+    RunAndEnd(Form1->State().OsTag == "win" ? static_cast<int>(0xC0000005u) : 128 + 11, 0.1);
+    Form1->State().FilePath = TempPath(QStringLiteral("second.cpp")).toStdString();
+    Form1->FindCrashLine();
+    ASSERT_EQ(Rows().size(), 1);
+    EXPECT_EQ(Rows()[0], QStringLiteral("В редакторе уже другая программа: откройте «first.cpp», запустите её снова и, "
+                                        "если она опять аварийно завершится, найдите строку."));
+    EXPECT_FALSE(Form1->LineFinder->Running());
 }
 
 TEST_F(ProgramEndTest, RunScriptWithoutAProgramGivesTheCompileFirstRowAndStartsNothing)

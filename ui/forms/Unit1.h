@@ -312,6 +312,7 @@ private:
     bool RefuseRunWithoutProgram();
 
     struct WatchedProgram {
+        std::string filePath;   // the document it was built from
         std::string folder;     // where it ran
         std::string sourceName; // its source, in that folder
         std::string baseName;

@@ -48,6 +48,7 @@ void TForm1::WatchRun()
 {
     const Routines::DocumentKind kind = CurrentKind();
     watched_ = WatchedProgram{};
+    watched_.filePath = state_.FilePath;
     watched_.folder = Platform::CurrentDirectory();
     watched_.sourceName = Routines::SourceName(state_.FilePath);
     watched_.baseName = Routines::BaseName(watched_.sourceName, kind);
@@ -76,6 +77,7 @@ void TForm1::WatchBatchCompile()
 {
     const Routines::DocumentKind kind = CurrentKind();
     watched_ = WatchedProgram{};
+    watched_.filePath = state_.FilePath;
     watched_.folder = Platform::CurrentDirectory();
     watched_.sourceName = Routines::SourceName(state_.FilePath);
     watched_.baseName = Routines::BaseName(watched_.sourceName, kind);
@@ -134,6 +136,11 @@ bool TForm1::RefuseRunWithoutProgram()
 
 void TForm1::FindCrashLine()
 {
+    if (state_.FilePath != watched_.filePath || CurrentKind() != watched_.kind) {
+        BuildMessages->ShowProblem("В редакторе уже другая программа: откройте «" + watched_.sourceName +
+                                   "», запустите её снова и, если она опять аварийно завершится, найдите строку.");
+        return;
+    }
     Ui::CrashLocator::Request request;
     request.kind = watched_.kind;
     request.sourceName = watched_.sourceName;
