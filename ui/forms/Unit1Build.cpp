@@ -87,7 +87,7 @@ bool TForm1::CompileDirectly()
         lastCompileFailed_ = report.failed;
         if (!report.failed)
             lastCompiledText_ = context.editorText;
-        if (report.failed)
+        if (report.failed || !report.messages.empty()) // a built program may come with a row (no upx)
             BuildMessages->ShowMessages(report.messages);
         else
             BuildMessages->Dismiss();
