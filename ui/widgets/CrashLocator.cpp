@@ -127,12 +127,15 @@ void CrashLocator::Check()
     }
     if (std::chrono::steady_clock::now() >= deadline_) {
         // The debugger writes its id and the program's as they start; until
-        // both are there, the next look tries again.
+        // both are there, the next look tries again, for a while: a debugger
+        // that hangs before it starts the program is stopped by its own id.
         const std::vector<long long> ids = ReadIds(pidPath_);
-        if (ids.size() < 2 || ids[1] <= 0)
+        const bool bothKnown = ids.size() >= 2 && ids[1] > 0;
+        if (!bothKnown && std::chrono::steady_clock::now() < deadline_ + kStartGrace)
             return;
         Platform::StopProcesses(ids);
-        Console().WaitForEnd(); // the debugger was its command: it ends now
+        if (!ids.empty() && ids[0] > 0)
+            Console().WaitForEnd(); // the debugger was the console's command: it ends now
         Finish(true);
     }
 }

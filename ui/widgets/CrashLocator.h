@@ -61,6 +61,9 @@ public:
     void SetCompiler(Compiler compiler);
     void SetTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
     static constexpr int kCpuSeconds = 60;
+    // After the time limit, how long a debugger that has not started the
+    // program yet gets before it is stopped alone.
+    static constexpr std::chrono::seconds kStartGrace{10};
 
     // The folder of the current or last search (empty after it was removed).
     const std::string& Folder() const { return folder_; }
