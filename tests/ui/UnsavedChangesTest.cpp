@@ -390,6 +390,27 @@ TEST_F(UnsavedChangesTest, TheRealBoxOffersDaNetOtmenaAndEscapeCancels)
     EXPECT_EQ(ReadBytes(document), kDocumentBytes);
 }
 
+// The real box before a template replaces a saved program: Enter answers
+// «Нет», which keeps the program; Escape cancels the command.
+TEST_F(UnsavedChangesTest, TheTemplateQuestionKeepsTheProgramOnEnter)
+{
+    Ui::SetQuestionHook({});
+    OpenDocument();
+    Form1->SpeedButton5->click();
+    QString text;
+    TestSupport::WhenDialogShown([&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Нет"));
+        EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("Отмена"));
+        box->escapeButton()->click();
+    });
+    Form1->SpeedButton4->click();
+    EXPECT_EQ(text, QStringLiteral("Заменить программу в «первая.cpp» новым шаблоном?"));
+    EXPECT_EQ(ReadBytes(document), kDocumentBytes);
+}
+
 TEST_F(UnsavedChangesTest, SessionEndAsksWhereAllowedAndOtherwiseKeepsARecoveryFile)
 {
     OpenDocument();
