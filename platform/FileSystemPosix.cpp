@@ -545,7 +545,10 @@ std::string AbsolutePath(const std::string& path)
 {
     if (path.empty())
         return path;
-    const std::string joined = path[0] == '/' ? path : CurrentDirectory() + "/" + path;
+    const std::string current = path[0] == '/' ? std::string() : CurrentDirectory();
+    if (path[0] != '/' && current.empty())
+        return path; // the current folder is gone: nothing to complete the name with
+    const std::string joined = path[0] == '/' ? path : current + "/" + path;
     std::string result; // without a trailing delimiter; empty for the root
     std::size_t start = 0;
     while (start <= joined.size()) {
