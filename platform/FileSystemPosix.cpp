@@ -460,7 +460,7 @@ void SetInPlaceKeeper(InPlaceKeeper keeper)
     Keeper() = std::move(keeper);
 }
 
-std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long /*processId*/)
+std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long /*processId*/, std::uint32_t /*machine*/)
 {
     const std::string digits = Hex(random, 16);
     return kSavePrefix + digits + "-" + SaveMark(digits);
