@@ -69,7 +69,12 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
                 run.output = failure.what();
             }
         }
-        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs);
+        CompiledSource source;
+        source.known = true;
+        source.text = context.editorText;
+        source.cDocument = kind == DocumentKind::C;
+        source.osTag = context.state.OsTag;
+        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs, source);
     }
 
     if (context.stripChecked) {

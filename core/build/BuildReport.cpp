@@ -2,6 +2,7 @@
 
 #include "core/build/CompilerExplanations.h"
 #include "core/build/CompilerOutput.h"
+#include "core/build/FollowingErrors.h"
 #include "core/PathRules.h"
 
 namespace Routines {
@@ -64,7 +65,8 @@ std::string CompilerNotFoundText(const ProgramState& state, const std::string& t
     if (state.DirGCC.empty()) {
         const std::string package = toolPath == "gcc" ? "gcc" : "g++";
         if (state.OsTag == "linux")
-            text += "Установите компилятор: sudo apt install " + package + " — или укажите его папку: «Сервис» → «Настройки».";
+            text += "Попросите учителя установить компилятор " + package + " (команда администратора: apt install " +
+                    package + ") или укажите его папку: «Сервис» → «Настройки».";
         else
             text += "Установите MinGW или укажите папку компилятора: «Сервис» → «Настройки».";
     } else {
@@ -97,7 +99,8 @@ std::string ProgramMissingText(const std::string& exeName, bool lastCompileFaile
 std::string NoTerminalText()
 {
     return "Не найдена программа для окна консоли (терминал), поэтому программе негде показать свой вывод и ждать "
-           "ввода. Установите пакет xterm: sudo apt install xterm — и запустите снова.";
+           "ввода. Попросите учителя установить программу xterm (команда администратора: apt install xterm) и "
+           "запустите снова.";
 }
 
 std::string FileProblemText(const std::string& message)
@@ -107,8 +110,9 @@ std::string FileProblemText(const std::string& message)
 }
 
 BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const std::string& sourceName,
-                                int consoleStatus, int timeLimitMs)
+                                int consoleStatus, int timeLimitMs, const CompiledSource& source)
 {
+    const SourceFacts facts = source.known ? ReadSourceFacts(source.text, source.cDocument) : SourceFacts();
     BuildReport report;
     report.failed = true;
     const CompilerText decoded = DecodeCompilerOutput(run.output);
@@ -130,12 +134,20 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
         row.text = diagnostic.text;
         row.inDocument = diagnostic.line > 0 && NamesDocument(diagnostic.file, sourceName);
         if (diagnostic.kind != DiagnosticKind::Other) {
-            const Explanation explanation = ExplainCompilerText(diagnostic.text);
+            ExplanationContext context;
+            context.source = row.inDocument ? &facts : nullptr;
+            context.line = row.inDocument ? row.line : 0;
+            context.column = row.inDocument ? row.column : 0;
+            context.osTag = source.osTag;
+            context.cDocument = source.cDocument;
+            const Explanation explanation = ExplainCompilerText(diagnostic.text, context);
             row.explanation = explanation.text;
             row.explanationId = explanation.id;
+            row.cause = explanation.cause;
         }
         rows.push_back(std::move(row));
     }
+    ArrangeDiagnosticRows(rows, facts);
 
     std::vector<BuildMessage>& out = report.messages;
     if (run.timedOut)
@@ -156,6 +168,8 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
         out.push_back(Own(MessageKind::Notice, "Компиляция не удалась. Ошибок: " + std::to_string(errors) +
                                                    ", предупреждений: " + std::to_string(warnings) +
                                                    "."));
+    // The first error right after the summary; what the panel could not show after the rows.
+    out.insert(out.end(), rows.begin(), rows.end());
     if (run.totalBytes > run.output.size())
         out.push_back(Own(MessageKind::Notice, "Компилятор вывел " + Kilobytes(run.totalBytes) + ", показаны первые " +
                                                    Kilobytes(run.output.size()) + "."));
@@ -165,7 +179,6 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
     if (decoded.hadForeignBytes)
         out.push_back(Own(MessageKind::Notice, "Часть вывода компилятора была не в UTF-8: она прочитана в кодировке "
                                                    "CP866 и может выглядеть неверно."));
-    out.insert(out.end(), rows.begin(), rows.end());
     return report;
 }
 

@@ -28,6 +28,8 @@ struct BuildMessage {
     std::string text;        // the compiler's words, or our Russian row
     std::string explanation; // Russian, empty when none is known
     std::string explanationId;
+    std::string cause;       // rows of one mistake share it (see Explanation); may be empty
+    int followsLine = 0;     // probably follows from the error in this line (from 1); 0: not marked
     bool inDocument = false; // line and column point into the document
 };
 
@@ -52,10 +54,21 @@ std::string NoTerminalText();
 // A failure of entering the folder or saving the document, with what to do.
 std::string FileProblemText(const std::string& message);
 
+// What the explanations may read: the program as compiled and the system.
+struct CompiledSource {
+    bool known = false;     // false: the text is not at hand
+    std::string text;       // UTF-8, as the editor holds it
+    bool cDocument = false; // compiled as C
+    std::string osTag;      // "win", "linux"
+};
+
 // The report of a compile whose console run ended with consoleStatus: the
-// second, captured run's output (with its time limit) read into rows.
+// second, captured run's output (with its time limit) read into rows. The
+// summary comes first, then the first error, then the other rows in the
+// compiler's order; rows that probably follow from an earlier error say so
+// instead of an explanation of their own.
 BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const std::string& sourceName,
-                                int consoleStatus, int timeLimitMs);
+                                int consoleStatus, int timeLimitMs, const CompiledSource& source = {});
 
 // The most rows of diagnostics a report holds.
 inline constexpr std::size_t kMostDiagnosticRows = 300;

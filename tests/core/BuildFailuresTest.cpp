@@ -193,7 +193,10 @@ TEST_F(BuildFailuresTest, TooManyMessagesAreCutAndCounted)
     Routines::BuildContext context = Context();
     const Routines::BuildReport report = Routines::CompileC(context);
     EXPECT_EQ(report.messages.size(), Routines::kMostDiagnosticRows + 2);
-    EXPECT_EQ(report.messages[1].text, "Показаны первые 300 сообщений из 1000.");
+    // The summary, the first error right after it, what could not be shown at the end.
+    EXPECT_EQ(report.messages[0].text, "Компиляция не удалась. Ошибок: 1000, предупреждений: 0.");
+    EXPECT_EQ(report.messages[1].line, 1);
+    EXPECT_EQ(report.messages.back().text, "Показаны первые 300 сообщений из 1000.");
 }
 
 TEST_F(BuildFailuresTest, OldProgramIsRemovedBeforeTheCompilerStarts)
@@ -247,6 +250,13 @@ TEST_F(BuildFailuresTest, CompilerNotFoundNamesThePathAndTheSetting)
             EXPECT_NE(text.find("Компилятор не найден: " + c.path), std::string::npos) << text;
             EXPECT_NE(text.find(c.setting), std::string::npos) << text;
             EXPECT_NE(text.find("«Сервис» → «Настройки»"), std::string::npos) << text;
+            // A pupil cannot install anything, and a minimal Debian has no sudo.
+            EXPECT_EQ(text.find("sudo"), std::string::npos) << text;
+            if (c.os == "linux" && c.dirGcc.empty())
+                EXPECT_NE(text.find("Попросите учителя установить компилятор gcc (команда администратора: apt install "
+                                    "gcc)"),
+                          std::string::npos)
+                    << text;
         }
     }
 }
@@ -271,7 +281,12 @@ TEST_F(BuildFailuresTest, RunWithoutProgramOrTerminalSaysWhatToDo)
             start();
             ADD_FAILURE() << "no failure";
         } catch (const Routines::BuildProblem& problem) {
-            EXPECT_NE(std::string(problem.what()).find("sudo apt install xterm"), std::string::npos) << problem.what();
+            const std::string text = problem.what();
+            EXPECT_NE(text.find("Попросите учителя установить программу xterm (команда администратора: apt install "
+                                "xterm)"),
+                      std::string::npos)
+                << text;
+            EXPECT_EQ(text.find("sudo"), std::string::npos) << text;
         }
     }
     EXPECT_TRUE(process.events.empty());

@@ -138,7 +138,7 @@ TEST_F(BuildMessagesTest, MissingHeaderIsExplainedAndAWorkingBuildHidesThePanel)
     ASSERT_TRUE(Shown());
     const int row = RowWith(QStringLiteral("строка 1, столбец 10: ошибка: iostrem: No such file or directory"));
     ASSERT_GE(row, 0) << RowsText();
-    EXPECT_TRUE(Rows()[row].contains(QStringLiteral("Файл «iostrem» не найден")));
+    EXPECT_TRUE(Rows()[row].contains(QStringLiteral("Может быть, вы имели в виду #include <iostream>?"))) << RowsText();
 
     Compile("#include <iostream>\nint main() { return 0; }");
     EXPECT_FALSE(Shown());
@@ -263,7 +263,9 @@ TEST_F(BuildMessagesTest, NoTerminalNamesThePackageAndStartsNothing)
         Form1->BuildMessages->Dismiss();
         button->click();
         ASSERT_TRUE(Shown());
-        EXPECT_TRUE(Rows().join(QString()).contains(QStringLiteral("sudo apt install xterm"))) << RowsText();
+        EXPECT_TRUE(Rows().join(QString()).contains(
+            QStringLiteral("Попросите учителя установить программу xterm (команда администратора: apt install xterm)")))
+            << RowsText();
     }
     EXPECT_EQ(process->starts, 0);
     EXPECT_TRUE(errors->messages.isEmpty());
