@@ -1,9 +1,10 @@
 // The anchor of the whole-program measurements: a QScintilla window built from
 // the same toolkit with nothing of Zevra's, doing what any editor must do to
-// show a CP866 file: read it, convert it with iconv, colour it as C++.
+// show a CP866 file: read it, decode it by a table straight into one text,
+// hand that to the editor, colour it as C++.
 //   zevra_bare_window [FILE]
 
-#include "Cp866ByIconv.h"
+#include "BareCp866.h"
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
@@ -20,10 +21,14 @@ int main(int argc, char* argv[])
     editor.setMarginLineNumbers(0, true);
     editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
     if (argc > 1) {
-        QFile file(QString::fromLocal8Bit(argv[1]));
-        if (file.open(QIODevice::ReadOnly))
-            editor.setText(QString::fromUtf8(Utf8FromCp866ByIconv(file.readAll())));
-    }
+        QString text;
+        {
+            QFile file(QString::fromLocal8Bit(argv[1]));
+            if (file.open(QIODevice::ReadOnly))
+                text = TextFromCp866(file.readAll()); // the bytes go as soon as they are decoded
+        }
+        editor.setText(text);
+    } // and the text as soon as the editor holds it
     editor.showMaximized();
     return app.exec();
 }

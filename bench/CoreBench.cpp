@@ -21,6 +21,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -87,6 +88,65 @@ void RunIconv(benchmark::State& state, const std::string& input, const char* to,
         benchmark::ClobberMemory();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+// The same with a fresh output buffer each run, as a real open pays it: the
+// system hands out and clears new pages as the conversion first writes them.
+template <class Convert>
+void RunOursFresh(benchmark::State& state, const std::string& input, Convert convert)
+{
+    for (auto _ : state) {
+        std::string out;
+        convert(out, input);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+void RunIconvFresh(benchmark::State& state, const std::string& input, const char* to, const char* from)
+{
+    for (auto _ : state) {
+        // Room enough for the worst case, as iconv needs, but only the pages
+        // it writes are ever touched.
+        std::unique_ptr<char[]> room(new char[input.size() * 3 + 16]);
+        iconv_t cd = iconv_open(to, from);
+        char* inPtr = const_cast<char*>(input.data());
+        std::size_t inLeft = input.size();
+        char* outPtr = room.get();
+        std::size_t outLeft = input.size() * 3 + 16;
+        iconv(cd, &inPtr, &inLeft, &outPtr, &outLeft);
+        iconv_close(cd);
+        benchmark::DoNotOptimize(outPtr);
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+// This machine's memory traffic for the same bytes: memcpy of the decoded
+// text's size from a warm buffer into a warm buffer, counted per input byte
+// like the conversions (the decoded CP866 text is longer than its input).
+void MemcpyDecodedCp866(benchmark::State& state)
+{
+    const std::string& input = Source(state.range(0), "cp866");
+    std::string decoded;
+    Routines::AppendDecodedCp866(decoded, input);
+    std::string out(decoded.size(), '\0');
+    for (auto _ : state) {
+        std::memcpy(out.data(), decoded.data(), decoded.size());
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
+}
+
+void DecodeCp866Fresh(benchmark::State& state)
+{
+    RunOursFresh(state, Source(state.range(0), "cp866"), [](std::string& out, const std::string& s) { Routines::AppendDecodedCp866(out, s); });
+}
+void IconvDecodeCp866Fresh(benchmark::State& state)
+{
+    RunIconvFresh(state, Source(state.range(0), "cp866"), "UTF-8", "CP866");
 }
 
 void DecodeCp866(benchmark::State& state)
@@ -315,6 +375,9 @@ void StyledCppPiecesTwice(benchmark::State& state)
 #define ZEVRA_SIZES ->Arg(1)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond)
 BENCHMARK(DecodeCp866) ZEVRA_SIZES;
 BENCHMARK(IconvDecodeCp866) ZEVRA_SIZES;
+BENCHMARK(DecodeCp866Fresh) ZEVRA_SIZES;
+BENCHMARK(IconvDecodeCp866Fresh) ZEVRA_SIZES;
+BENCHMARK(MemcpyDecodedCp866) ZEVRA_SIZES;
 BENCHMARK(EncodeCp866) ZEVRA_SIZES;
 BENCHMARK(IconvEncodeCp866) ZEVRA_SIZES;
 BENCHMARK(DecodeCp1251) ZEVRA_SIZES;

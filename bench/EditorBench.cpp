@@ -1,16 +1,20 @@
 // In-process measurements of the editor, under a real X display (Xvfb):
 //   zevra_editor_bench typing zevra|bare FILE
-//       key-to-repaint latency of a letter and of Return at the start, the
-//       middle and the end of the text, median of several presses, seconds,
-//       and beside them the time of counting the characters before that
-//       place, which QScintilla does for every insertion and deletion;
+//       key-to-repaint latency at the start, the middle and the end of the
+//       text, median of several presses, seconds: a letter and Return at a
+//       line's start, Return at the end of an indented line (the new line
+//       keeps the indentation) and Backspace there; beside them the time of
+//       counting the characters before that place, which QScintilla does for
+//       every insertion and deletion;
 //   zevra_editor_bench export FILE PAGE
-//       the HTML export of the loaded text: seconds and the peak memory it
-//       adds beyond what the loaded program holds, in KiB.
+//       the HTML export end to end as the pupil runs it: the menu command,
+//       its save dialog answered at once, until the page is written; seconds
+//       and the peak memory it adds beyond what the loaded program holds, in
+//       KiB.
 // The bare window is a QScintilla editor with the C++ lexer and nothing of
 // Zevra's; both load the same CP866 file, Zevra through its own open.
 
-#include "Cp866ByIconv.h"
+#include "BareCp866.h"
 #include "core/ProgramState.h"
 #include "ui/editor/HtmlExporter.h"
 #include "ui/forms/Unit1.h"
@@ -19,10 +23,15 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
+#include <QAction>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
@@ -68,8 +77,11 @@ double MedianPress(QsciScintilla* editor, long position, int key, const QString&
     for (int i = 0; i < 5; ++i) {
         editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(position));
         QApplication::processEvents();
+        const long length = editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
         times.push_back(PressSeconds(editor, key, text));
-        editor->undo();
+        // Back to the text before the key, however many steps it took.
+        for (int step = 0; step < 4 && editor->SendScintilla(QsciScintilla::SCI_GETLENGTH) != length; ++step)
+            editor->undo();
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
@@ -94,7 +106,19 @@ QString ReadCp866(const char* path)
 {
     QFile file(QString::fromLocal8Bit(path));
     file.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(Utf8FromCp866ByIconv(file.readAll()));
+    return TextFromCp866(file.readAll());
+}
+
+// The end of the first line from line on (step 1) or back (step -1) that
+// begins with a blank and holds more than blanks.
+long IndentedLineEnd(QsciScintilla* editor, long line, long step)
+{
+    for (; line >= 0 && line < editor->lines(); line += step) {
+        const QString text = editor->text(static_cast<int>(line));
+        if (text.startsWith(QLatin1Char(' ')) && !text.trimmed().isEmpty())
+            return editor->SendScintilla(QsciScintilla::SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    }
+    return 0;
 }
 
 int Typing(QsciScintilla* editor)
@@ -102,13 +126,19 @@ int Typing(QsciScintilla* editor)
     editor->setFocus();
     QApplication::processEvents();
     const long length = editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    const long lastLine = editor->lines() - 1;
     const long middleLine = editor->lines() / 2;
     const long positions[] = {0, editor->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, static_cast<unsigned long>(middleLine)), length};
+    const long indented[] = {IndentedLineEnd(editor, 0, 1), IndentedLineEnd(editor, middleLine, 1),
+                             IndentedLineEnd(editor, lastLine, -1)};
     const char* names[] = {"start", "middle", "end"};
     for (int i = 0; i < 3; ++i) {
         const double letter = MedianPress(editor, positions[i], Qt::Key_A, QStringLiteral("a"));
         const double newLine = MedianPress(editor, positions[i], Qt::Key_Return, QStringLiteral("\r"));
-        std::printf("%s letter %.4f return %.4f count %.4f\n", names[i], letter, newLine, CountSeconds(editor, positions[i]));
+        const double indentedReturn = MedianPress(editor, indented[i], Qt::Key_Return, QStringLiteral("\r"));
+        const double backspace = MedianPress(editor, indented[i], Qt::Key_Backspace, QStringLiteral("\b"));
+        std::printf("%s letter %.4f return %.4f indented_return %.4f backspace %.4f count %.4f\n", names[i], letter,
+                    newLine, indentedReturn, backspace, CountSeconds(editor, positions[i]));
     }
     return 0;
 }
@@ -129,6 +159,7 @@ int main(int argc, char* argv[])
         editor.setLexer(new QsciLexerCPP(&editor));
         editor.setMarginLineNumbers(0, true);
         editor.setFolding(QsciScintilla::BoxedTreeFoldStyle);
+        editor.setAutoIndent(true); // Return keeps the indentation, as in Zevra
         editor.setText(ReadCp866(argv[3]));
         editor.showMaximized();
         QApplication::processEvents();
@@ -149,10 +180,29 @@ int main(int argc, char* argv[])
     } else {
         const long before = StatusKib("VmRSS:");
         ResetPeak();
+        const QString page = QString::fromLocal8Bit(argv[3]);
+        QFile::remove(page);
+        // The dialog's answer, typed into its name field as soon as it is
+        // shown; polled from the dialog's own event loop.
+        QTimer answer;
+        answer.setInterval(0);
+        QObject::connect(&answer, &QTimer::timeout, [&answer, page] {
+            auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            answer.stop();
+            if (auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(page);
+            dialog->accept();
+        });
         const Clock::time_point start = Clock::now();
-        Form1->SynExporterHTML1->ExportAll(editor);
-        Form1->SynExporterHTML1->SaveToFile(QString::fromLocal8Bit(argv[3]));
+        answer.start();
+        Form1->MenuItem(QStringLiteral("MenuItem31"))->trigger();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        if (QFileInfo(page).size() == 0) {
+            std::fprintf(stderr, "the export wrote no page\n");
+            result = 1;
+        }
         std::printf("export %.4f added_peak_kib %ld\n", seconds, StatusKib("VmHWM:") - before);
     }
     DestroyApplicationWindows();

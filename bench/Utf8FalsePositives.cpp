@@ -1,7 +1,9 @@
 // How often a real CP866 text would be taken for UTF-8 by the load rule
-// (well-formed UTF-8 with a character beyond ASCII). Generates school-style
-// CP866 texts with Russian words and pseudo-graphics, the same on every run, and
-// counts the texts the rule reads as UTF-8, by kind of text.
+// (well-formed UTF-8 whose characters beyond ASCII read as a pupil's text).
+// Generates school-style texts with Russian words and pseudo-graphics, the
+// same on every run, and counts by kind of text the CP866 files the rule
+// reads as UTF-8, and the same texts saved as UTF-8 that it still
+// recognises.
 //   build-bench/bench/zevra_utf8_false_positives
 
 #include "core/text/CodePages.h"
@@ -90,21 +92,43 @@ struct Kind {
     std::string (*make)();
 };
 
+bool ReadAsUtf8(const std::string& bytes)
+{
+    return Routines::DetectEncoding(bytes, Routines::TextEncoding::Cp866).encoding == Routines::TextEncoding::Utf8;
+}
+
 void Count(const Kind& kind, int samples)
 {
     int positives = 0;
+    int recognised = 0;
+    int withCyrillic = 0;
     std::string example;
+    std::string missed;
     for (int i = 0; i < samples; ++i) {
-        const std::string bytes = Routines::EncodeCp866(kind.make());
-        if (Routines::DetectEncoding(bytes, Routines::TextEncoding::Cp866).encoding == Routines::TextEncoding::Utf8) {
+        const std::string text = kind.make();
+        const std::string bytes = Routines::EncodeCp866(text);
+        if (ReadAsUtf8(bytes)) {
             ++positives;
             if (example.empty())
                 example = Routines::DecodeCp866(bytes);
         }
+        // The same text as a UTF-8 file: every one with a character beyond
+        // ASCII should be read as UTF-8.
+        if (text.find_first_of("\xD0\xD1") == std::string::npos) // the leads of Russian letters in UTF-8
+            continue; // no Russian letter (pseudo-graphics alone)
+        ++withCyrillic;
+        if (ReadAsUtf8(text))
+            ++recognised;
+        else if (missed.empty())
+            missed = text;
     }
     std::printf("%-44s %8d texts  %7d as UTF-8  %9.5f %%", kind.name, samples, positives, 100.0 * positives / samples);
     if (!example.empty())
         std::printf("   e.g. \"%s\"", example.substr(0, 60).c_str());
+    std::printf("\n%-44s %8d texts  %7d as UTF-8  %9.5f %%", "  the same with Russian letters, in UTF-8", withCyrillic,
+                recognised, withCyrillic ? 100.0 * recognised / withCyrillic : 100.0);
+    if (!missed.empty())
+        std::printf("   missed \"%s\"", missed.substr(0, 60).c_str());
     std::printf("\n");
 }
 
@@ -124,17 +148,25 @@ int main()
     }
     std::printf("%-44s %8zu words  %7d as UTF-8  %9.5f %%  (%s )\n", "single word of the list alone", kWords.size(), words,
                 100.0 * words / static_cast<double>(kWords.size()), wordsAsUtf8.c_str());
+    std::size_t wordsRecognised = 0;
+    for (const std::string& word : kWords)
+        wordsRecognised += ReadAsUtf8("// " + word + "\r\n");
+    std::printf("%-44s %8zu words  %7zu as UTF-8  %9.5f %%\n", "  the same words alone, in UTF-8", kWords.size(), wordsRecognised,
+                100.0 * static_cast<double>(wordsRecognised) / static_cast<double>(kWords.size()));
 
-    // Every pair of non-ASCII CP866 characters.
+    // Every pair of non-ASCII CP866 characters: how many are well-formed
+    // UTF-8, and how many of those the rule reads as UTF-8.
     int pairs = 0;
+    int pairsRead = 0;
     for (int a = 0x80; a < 0x100; ++a) {
         for (int b = 0x80; b < 0x100; ++b) {
             const std::string bytes = {static_cast<char>(a), static_cast<char>(b)};
             pairs += Routines::ScanUtf8(bytes).valid;
+            pairsRead += ReadAsUtf8(bytes);
         }
     }
-    std::printf("%-44s %8d pairs  %7d as UTF-8  %9.5f %%\n", "two non-ASCII CP866 characters", 128 * 128, pairs,
-                100.0 * pairs / (128 * 128));
+    std::printf("%-44s %8d pairs  %7d well-formed, %d as UTF-8  %9.5f %%\n", "two non-ASCII CP866 characters", 128 * 128,
+                pairs, pairsRead, 100.0 * pairsRead / (128 * 128));
 
     const Kind kinds[] = {
         {"one line of a program", [] { return Line() + "\r\n"; }},

@@ -57,13 +57,15 @@ endforeach()
 #   settings  gcc.ini, the keyword file, the configuration folder
 #   document  documents, templates, snippets, recovery
 #   build     build lines, batch files, compiler output and explanations
+#   tasks     the task tests: their folder, checkers, verdicts and runs
 set(core_below_text "text")
 set(core_below_html "text;html")
 set(core_below_settings "text;settings")
 set(core_below_document "text;document")
 set(core_below_build "text;document;build")
+set(core_below_tasks "text;document;build;tasks")
 set(core_below_root "text")
-set(core_folders "text;html;settings;document;build")
+set(core_folders "text;html;settings;document;build;tasks")
 file(GLOB core_sources "${SOURCE_DIR}/core/*.cpp" "${SOURCE_DIR}/core/*.h")
 foreach(folder IN LISTS core_folders)
   file(GLOB_RECURSE folder_sources "${SOURCE_DIR}/core/${folder}/*.cpp" "${SOURCE_DIR}/core/${folder}/*.h")

@@ -3,6 +3,8 @@
 // children too.
 #include "platform/CapturedRun.h"
 
+#include "platform/CompilerVariables.h"
+
 #include "platform/ProgramSearchPosix.h"
 
 #include <cerrno>
@@ -54,14 +56,16 @@ private:
     int fds_[2] = {-1, -1};
 };
 
-// The editor's environment with LC_ALL=C and the PATH prefix.
+// The editor's environment with LC_ALL=C and the PATH prefix, without gcc's
+// search variables.
 std::vector<std::string> Environment(const std::string& pathPrefix)
 {
     std::vector<std::string> result;
     std::string path;
     for (char** entry = environ; entry && *entry; ++entry) {
         const std::string text = *entry;
-        if (text.rfind("LC_ALL=", 0) == 0 || text.rfind("LANGUAGE=", 0) == 0)
+        if (text.rfind("LC_ALL=", 0) == 0 || text.rfind("LANGUAGE=", 0) == 0 ||
+            IsCompilerVariable(std::string_view(text).substr(0, text.find('=')), false))
             continue;
         if (text.rfind("PATH=", 0) == 0) {
             path = text.substr(5);

@@ -4,6 +4,7 @@
 #include "platform/CapturedRun.h"
 
 #include "base/Errors.h"
+#include "platform/CompilerVariables.h"
 #include "platform/WideTextWindows.h"
 
 #include <windows.h>
@@ -45,7 +46,8 @@ std::wstring Variable(const wchar_t* name)
     return value;
 }
 
-// The editor's environment block with LC_ALL=C and the PATH prefix.
+// The editor's environment block with LC_ALL=C and the PATH prefix, without
+// gcc's search variables.
 std::vector<wchar_t> Environment(const std::string& pathPrefix)
 {
     std::vector<wchar_t> block;
@@ -55,7 +57,8 @@ std::vector<wchar_t> Environment(const std::string& pathPrefix)
         const std::wstring text = entry;
         std::wstring upper = text.substr(0, text.find(L'=', 1));
         std::transform(upper.begin(), upper.end(), upper.begin(), ::towupper);
-        if (upper == L"LC_ALL" || upper == L"LANGUAGE" || upper == L"PATH")
+        if (upper == L"LC_ALL" || upper == L"LANGUAGE" || upper == L"PATH" ||
+            IsCompilerVariable(std::wstring_view(upper), true))
             continue;
         block.insert(block.end(), text.begin(), text.end());
         block.push_back(L'\0');

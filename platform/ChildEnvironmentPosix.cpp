@@ -1,5 +1,6 @@
 #include "platform/ChildEnvironmentPosix.h"
 
+#include "platform/CompilerVariables.h"
 #include "platform/PathFront.h"
 
 #include <climits>
@@ -42,8 +43,11 @@ std::string ExistingFolder(const std::string& folder)
 ChildEnvironment EnvironmentWithToolFolder(const std::string& toolFolder)
 {
     ChildEnvironment environment;
-    for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable)
-        environment.variables.emplace_back(*variable);
+    for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
+        const std::string_view text(*variable);
+        if (!IsCompilerVariable(text.substr(0, text.find('=')), false))
+            environment.variables.emplace_back(text);
+    }
     const char* ownPath = std::getenv("PATH");
     environment.path = ownPath ? ownPath : "";
     // Without PATH the shell searches its own default list: it stays so.

@@ -12,7 +12,8 @@ struct ChildEnvironment {
     std::string path;                   // PATH as the started process sees it
 };
 
-// This process's environment with PATH beginning with toolFolder. PATH stays
+// This process's environment with PATH beginning with toolFolder, without
+// gcc's search variables (CompilerVariables.h). PATH stays
 // as it is for no folder, a folder that does not exist, and a PATH that
 // would grow beyond the longest variable the system passes on.
 ChildEnvironment EnvironmentWithToolFolder(const std::string& toolFolder);

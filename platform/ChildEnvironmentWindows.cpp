@@ -1,5 +1,6 @@
 #include "platform/ChildEnvironmentWindows.h"
 
+#include "platform/CompilerVariables.h"
 #include "platform/PathFront.h"
 #include "platform/WideTextWindows.h"
 
@@ -82,39 +83,45 @@ std::wstring NameOf(const std::wstring& variable)
 
 std::wstring EnvironmentWithToolFolder(const std::string& toolFolder)
 {
-    if (toolFolder.empty())
-        return {};
-    const std::wstring folder = ExistingFolder(toolFolder);
-    if (folder.empty())
-        return {};
-
     std::vector<std::wstring> variables = OwnVariables();
-    auto pathVariable = variables.end();
-    for (auto it = variables.begin(); it != variables.end(); ++it) {
-        if (SameText(NameOf(*it), L"PATH")) {
-            pathVariable = it;
-            break;
+    const std::size_t before = variables.size();
+    std::erase_if(variables, [](const std::wstring& variable) {
+        return IsCompilerVariable(std::wstring_view(NameOf(variable)), true);
+    });
+    bool changed = variables.size() != before;
+
+    const std::wstring folder = toolFolder.empty() ? std::wstring() : ExistingFolder(toolFolder);
+    if (!folder.empty()) {
+        auto pathVariable = variables.end();
+        for (auto it = variables.begin(); it != variables.end(); ++it) {
+            if (SameText(NameOf(*it), L"PATH")) {
+                pathVariable = it;
+                break;
+            }
+        }
+        const std::wstring oldPath = pathVariable == variables.end() ? std::wstring() : pathVariable->substr(5);
+        // A folder whose name holds the separator is quoted, as PATH allows.
+        const std::wstring entry = folder.find(L';') == std::wstring::npos ? folder : L"\"" + folder + L"\"";
+        const std::wstring newPath = PathWithFolderFirst(oldPath, entry, L';', [](const std::wstring& a, const std::wstring& b) {
+            return SameText(Comparable(a), Comparable(b));
+        });
+        if (newPath != oldPath && newPath.size() <= kLongestValue) {
+            changed = true;
+            if (pathVariable != variables.end()) {
+                *pathVariable = NameOf(*pathVariable) + L"=" + newPath;
+            } else {
+                // The block is kept in the order of the names, as the system keeps it.
+                auto at = variables.begin();
+                while (at != variables.end() &&
+                       ::CompareStringOrdinal(at->data(), static_cast<int>(NameOf(*at).size()), L"Path", 4, TRUE) ==
+                           CSTR_LESS_THAN)
+                    ++at;
+                variables.insert(at, L"Path=" + newPath);
+            }
         }
     }
-    const std::wstring oldPath = pathVariable == variables.end() ? std::wstring() : pathVariable->substr(5);
-    // A folder whose name holds the separator is quoted, as PATH allows.
-    const std::wstring entry = folder.find(L';') == std::wstring::npos ? folder : L"\"" + folder + L"\"";
-    const std::wstring newPath = PathWithFolderFirst(oldPath, entry, L';', [](const std::wstring& a, const std::wstring& b) {
-        return SameText(Comparable(a), Comparable(b));
-    });
-    if (newPath == oldPath || newPath.size() > kLongestValue)
+    if (!changed)
         return {};
-
-    if (pathVariable != variables.end()) {
-        *pathVariable = NameOf(*pathVariable) + L"=" + newPath;
-    } else {
-        // The block is kept in the order of the names, as the system keeps it.
-        auto at = variables.begin();
-        while (at != variables.end() &&
-               ::CompareStringOrdinal(at->data(), static_cast<int>(NameOf(*at).size()), L"Path", 4, TRUE) == CSTR_LESS_THAN)
-            ++at;
-        variables.insert(at, L"Path=" + newPath);
-    }
     std::wstring block;
     for (const std::wstring& variable : variables) {
         block += variable;

@@ -33,6 +33,19 @@ public:
     // command could report.
     virtual std::optional<int> ExitStatus() const { return std::nullopt; }
 
+    // Looks, without blocking, whether the latest process has ended; when it
+    // has, this counts as the wait that saw it end (ExitStatus is known).
+    // True as well when nothing was started.
+    virtual bool HasEnded() { return true; }
+
+    // How long the latest command ran, in seconds, once a wait or a look has
+    // seen it end; empty while unknown.
+    virtual std::optional<double> RunSeconds() const { return std::nullopt; }
+
+    // True when the latest command's console was closed (or the shell in it
+    // killed) while the command ran, so that it could not report a status.
+    virtual bool ClosedBeforeReport() const { return false; }
+
     // True when programs are to get a window of their own but none can be
     // opened: on Linux a display without any terminal program on PATH.
     virtual bool LacksTerminal() const { return false; }

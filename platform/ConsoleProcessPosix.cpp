@@ -11,7 +11,9 @@
 #include "platform/ProgramSearchPosix.h"
 #include "platform/TerminalSettings.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <optional>
 #include <vector>
 
@@ -37,10 +40,14 @@ constexpr int kTerminalStartGraceMs = 5000;
 // left behind even when the editor is killed. The command gets no copy of
 // the FIFO, so a program it leaves running in the background does not hold
 // the wait. When the command has ended, its exit status goes into the FIFO
-// as a decimal line.
+// as a decimal line, followed by the system's uptime before and after the
+// command (read by the shell itself, so that the time the terminal took to
+// open does not count).
 constexpr const char* kTerminalShell =
-    "[ -p \"$1\" ] && exec 9<>\"$1\" && rm -f \"$1\" && rmdir \"${1%/*}\" 2>/dev/null; /bin/sh -c \"$2\" 9>&-; "
-    "zevra_status=$?; { echo \"$zevra_status\" >&9; } 2>/dev/null";
+    "[ -p \"$1\" ] && exec 9<>\"$1\" && rm -f \"$1\" && rmdir \"${1%/*}\" 2>/dev/null; "
+    "{ read zevra_t0 zevra_rest </proc/uptime; } 2>/dev/null; /bin/sh -c \"$2\" 9>&-; zevra_status=$?; "
+    "{ read zevra_t1 zevra_rest </proc/uptime; } 2>/dev/null; "
+    "{ echo \"$zevra_status $zevra_t0 $zevra_t1\" >&9; } 2>/dev/null";
 
 struct Terminal {
     const char* name;
@@ -170,33 +177,49 @@ public:
         const FoundTerminal terminal = options_.newWindow ? FindTerminal() : FoundTerminal{};
         ForgetLatest();
         status_.reset();
+        seconds_.reset();
+        closedBeforeReport_ = false;
         if (terminal.path.empty())
             StartWithoutWindow(line);
         else
             StartInTerminal(terminal, line);
     }
 
-    void WaitForEnd() override
-    {
-        if (latest_.pid < 0)
-            return;
-        if (latest_.fifo < 0) {
-            int exitCode = 0;
-            if (Reap(latest_.pid, true, &exitCode))
-                status_ = exitCode;
-            latest_.pid = -1;
-            return;
-        }
-        WaitForTerminalCommand();
-        status_ = ReportedStatus();
-        ForgetLatest();
-    }
+    void WaitForEnd() override { Watch(true); }
+
+    bool HasEnded() override { return Watch(false); }
 
     std::optional<int> ExitStatus() const override { return status_; }
+    std::optional<double> RunSeconds() const override { return seconds_; }
+    bool ClosedBeforeReport() const override { return closedBeforeReport_; }
 
     bool LacksTerminal() const override { return options_.newWindow && FindTerminal().path.empty(); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+
+    // Waits for the latest process (block) or only looks; true once it has
+    // ended, and then its status and time are kept.
+    bool Watch(bool block)
+    {
+        if (latest_.pid < 0)
+            return true;
+        if (latest_.fifo < 0) {
+            int exitCode = 0;
+            if (!Reap(latest_.pid, block, &exitCode))
+                return false;
+            status_ = exitCode;
+            seconds_ = std::chrono::duration<double>(Clock::now() - latest_.started).count();
+            latest_.pid = -1;
+            return true;
+        }
+        if (!WaitForTerminalCommand(block ? -1 : 0))
+            return false;
+        ReadReport();
+        ForgetLatest();
+        return true;
+    }
+
     struct Latest {
         pid_t pid = -1;     // the shell, or the terminal
         int pidFd = -1;     // the terminal's pid descriptor, when the kernel has them
@@ -204,6 +227,10 @@ private:
         bool terminalEnded = false;
         std::string folder;   // temporary folder holding the FIFO
         std::string reported; // what the shell wrote into the FIFO
+        Clock::time_point started = Clock::now();
+        // While a terminal that returned at once gets its time to start the shell.
+        std::optional<Clock::time_point> graceEnd;
+        bool hungUp = false; // the shell let go of the FIFO
     };
 
 
@@ -243,47 +270,66 @@ private:
         latest_.pidFd = OpenPidFd(latest_.pid);
     }
 
-    // Until the shell in the terminal has closed the FIFO. When the terminal
-    // process ends first and no shell holds the FIFO, the terminal either
-    // handed the command to a server (the shell comes soon) or failed.
-    void WaitForTerminalCommand()
+    // Until the shell in the terminal has closed the FIFO, or budgetMs has
+    // passed (-1: no limit); true when the command has ended. When the
+    // terminal process ends first and no shell holds the FIFO, the terminal
+    // either handed the command to a server (the shell comes soon) or failed.
+    bool WaitForTerminalCommand(int budgetMs)
     {
-        int timeout = -1;
+        const Clock::time_point budgetEnd = Clock::now() + std::chrono::milliseconds(budgetMs < 0 ? 0 : budgetMs);
         for (;;) {
             pollfd fds[2] = {{latest_.fifo, POLLIN, 0}, {latest_.pidFd, POLLIN, 0}};
             const bool watchTerminal = !latest_.terminalEnded;
             const nfds_t count = watchTerminal && latest_.pidFd >= 0 ? 2 : 1;
-            int wait = timeout;
+            int wait = -1;
+            if (latest_.graceEnd)
+                wait = MillisecondsUntil(*latest_.graceEnd);
             if (watchTerminal && latest_.pidFd < 0)
                 wait = 100; // no pid descriptors: look at the terminal now and then
+            if (budgetMs >= 0) {
+                const int left = MillisecondsUntil(budgetEnd);
+                wait = wait < 0 ? left : std::min(wait, left);
+            }
             const int ready = ::poll(fds, count, wait);
             if (ready < 0 && errno == EINTR)
                 continue;
             if (ready < 0)
-                return;
+                return true;
             if (fds[0].revents & (POLLIN | POLLHUP))
                 ReadFifo();
-            if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
-                return;
+            if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+                // A hang-up comes only after a shell has held the FIFO.
+                latest_.hungUp = (fds[0].revents & POLLHUP) != 0;
+                return true;
+            }
             if (watchTerminal) {
                 int exitCode = 0;
                 if (Reap(latest_.pid, false, &exitCode)) {
                     latest_.terminalEnded = true;
                     if (ShellHoldsFifo())
-                        timeout = -1;
+                        latest_.graceEnd.reset();
                     else if (exitCode != 0)
-                        return; // the terminal failed, the command never ran
+                        return true; // the terminal failed, the command never ran
                     else
-                        timeout = kTerminalStartGraceMs;
+                        latest_.graceEnd = Clock::now() + std::chrono::milliseconds(kTerminalStartGraceMs);
+                    continue;
                 }
+            }
+            if (ready == 0 && latest_.graceEnd && Clock::now() >= *latest_.graceEnd) {
+                if (!ShellHoldsFifo())
+                    return true; // no shell came
+                latest_.graceEnd.reset();
                 continue;
             }
-            if (ready == 0) {
-                if (!ShellHoldsFifo())
-                    return; // no shell came
-                timeout = -1;
-            }
+            if (budgetMs >= 0 && Clock::now() >= budgetEnd)
+                return false;
         }
+    }
+
+    static int MillisecondsUntil(Clock::time_point end)
+    {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count();
+        return left < 0 ? 0 : static_cast<int>(left);
     }
 
     // Keeps what the shell wrote (its status line).
@@ -311,19 +357,28 @@ private:
         return n < 0 && errno == EAGAIN;
     }
 
-    // The status line the shell wrote, when it wrote a whole one.
-    std::optional<int> ReportedStatus() const
+    // The status line the shell wrote, when it wrote a whole one: the status,
+    // then the uptimes before and after the command when /proc had them.
+    void ReadReport()
     {
         const std::string& text = latest_.reported;
+        closedBeforeReport_ = latest_.hungUp && (text.size() < 2 || text.back() != '\n');
         if (text.size() < 2 || text.back() != '\n')
-            return std::nullopt;
+            return;
+        std::size_t i = 0;
         int value = 0;
-        for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        for (; i + 1 < text.size() && text[i] != ' '; ++i) {
             if (text[i] < '0' || text[i] > '9' || value > 1000)
-                return std::nullopt;
+                return;
             value = value * 10 + (text[i] - '0');
         }
-        return value;
+        if (i == 0)
+            return;
+        status_ = value;
+        double before = 0;
+        double after = 0;
+        if (std::sscanf(text.c_str() + i, " %lf %lf", &before, &after) == 2 && after >= before)
+            seconds_ = after - before;
     }
 
     void RemoveFolder()
@@ -363,6 +418,8 @@ private:
     ChildEnvironment environment_; // of the latest start
     Latest latest_;
     std::optional<int> status_;
+    std::optional<double> seconds_;
+    bool closedBeforeReport_ = false;
     std::vector<pid_t> unreaped_;
 };
 

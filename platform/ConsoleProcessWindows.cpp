@@ -106,20 +106,41 @@ public:
         CloseLatest();
         latest_ = info.hProcess;
         status_.reset();
+        seconds_.reset();
     }
 
-    void WaitForEnd() override
+    void WaitForEnd() override { Watch(INFINITE); }
+
+    bool HasEnded() override { return Watch(0); }
+
+    std::optional<int> ExitStatus() const override { return status_; }
+    std::optional<double> RunSeconds() const override { return seconds_; }
+
+private:
+    // True once the latest process has ended; its code and run time are kept.
+    bool Watch(DWORD milliseconds)
     {
-        if (latest_ == nullptr || ::WaitForSingleObject(latest_, INFINITE) != WAIT_OBJECT_0)
-            return;
+        if (latest_ == nullptr)
+            return true;
+        const DWORD result = ::WaitForSingleObject(latest_, milliseconds);
+        if (result == WAIT_TIMEOUT)
+            return false;
+        if (result != WAIT_OBJECT_0)
+            return true;
         DWORD code = 0;
         if (::GetExitCodeProcess(latest_, &code))
             status_ = static_cast<int>(code);
+        FILETIME created{}, exited{}, kernel{}, user{};
+        if (::GetProcessTimes(latest_, &created, &exited, &kernel, &user)) {
+            const auto ticks = [](const FILETIME& time) {
+                return (static_cast<unsigned long long>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+            };
+            if (ticks(exited) >= ticks(created))
+                seconds_ = static_cast<double>(ticks(exited) - ticks(created)) / 1e7; // 100 ns ticks
+        }
+        return true;
     }
 
-    std::optional<int> ExitStatus() const override { return status_; }
-
-private:
     void CloseLatest()
     {
         if (latest_ != nullptr)
@@ -131,6 +152,7 @@ private:
     std::string toolFolder_;
     HANDLE latest_ = nullptr;
     std::optional<int> status_;
+    std::optional<double> seconds_;
 };
 
 } // namespace

@@ -56,4 +56,11 @@ bool WriteNewFile(const std::string& path, const std::string& bytes);
 void ChangeCurrentDirectory(const std::string& path);
 std::string CurrentDirectory();
 
+// The full path of a name given relative to the current folder, so that it
+// still names the same file after the current folder changes: "." parts and
+// doubled delimiters are dropped, and ".." is resolved as the system resolves
+// it (on Linux through a symbolically linked folder to that folder's real
+// parent). An empty path stays empty; a full path only loses those parts.
+std::string AbsolutePath(const std::string& path);
+
 } // namespace Platform

@@ -399,6 +399,43 @@ std::string CurrentDirectory()
     return buffer;
 }
 
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    const std::string joined = path[0] == '/' ? path : CurrentDirectory() + "/" + path;
+    std::string result; // without a trailing delimiter; empty for the root
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        std::size_t end = joined.find('/', start);
+        if (end == std::string::npos)
+            end = joined.size();
+        const std::string part = joined.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".")
+            continue;
+        if (part != "..") {
+            result += "/" + part;
+            continue;
+        }
+        if (result.empty())
+            continue; // the root is its own parent
+        // The parent of a linked folder is the parent of its target, as the
+        // system sees it; lexically only where the folder does not exist.
+        if (char* real = ::realpath((result + "/..").c_str(), nullptr)) {
+            result = std::strcmp(real, "/") == 0 ? std::string() : std::string(real);
+            std::free(real);
+        } else {
+            result.erase(result.find_last_of('/'));
+        }
+    }
+    if (result.empty())
+        return "/";
+    if (joined.back() == '/')
+        result += '/';
+    return result;
+}
+
 void RemoveFile(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0 && errno != ENOENT)

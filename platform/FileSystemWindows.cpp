@@ -490,6 +490,17 @@ std::string CurrentDirectory()
     return Utf8(buffer);
 }
 
+std::string AbsolutePath(const std::string& path)
+{
+    if (path.empty())
+        return path;
+    try {
+        return Utf8(FullPath(Wide(path), path));
+    } catch (const Routines::IoError&) {
+        return path; // a name the system cannot complete fails where it is used
+    }
+}
+
 void RemoveFile(const std::string& path)
 {
     if (!::DeleteFileW(Wide(path).c_str())) {

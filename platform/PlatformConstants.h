@@ -17,4 +17,10 @@ struct Constants {
 
 const Constants& SystemConstants();
 
+// The code page in which programs that use the system's "ANSI" functions
+// (the MinGW compiler among them) read and print file names: GetACP() on
+// Windows (1251 on a Russian Windows, 65001 where a program's manifest or
+// the system sets UTF-8); 65001 (UTF-8) on Linux.
+int FileNameCodePage();
+
 } // namespace Platform

@@ -8,4 +8,9 @@ const Constants& SystemConstants()
     return constants;
 }
 
+int FileNameCodePage()
+{
+    return 65001;
+}
+
 } // namespace Platform

@@ -2,21 +2,29 @@
 # Installs the Debian packages that building, running and testing Zevra need,
 # only those that are missing, through sudo when not run as root (without
 # sudo it says how to install them as root with su).
-# Usage: scripts/install-deps.sh [run|test|windows|fuzz]...
+# Usage: scripts/install-deps.sh [run|package|test|windows|toolchain|fuzz]...
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libfontconfig-dev
               qt6-translations-l10n qt6-qpa-plugins fonts-liberation fonts-dejavu-core xterm)
-test_packages=(libgtest-dev libgmock-dev googletest dpkg-dev file)
+package_packages=(dpkg-dev file) # cpack computes the package's dependencies with dpkg-shlibdeps and file
+test_packages=(libgtest-dev libgmock-dev googletest "${package_packages[@]}" lintian appstream desktop-file-utils)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth xz-utils locales)
+# What scripts/mingw-toolchain.sh needs to build the zip's MinGW folder from
+# Debian's sources (the sources themselves come through apt-get source).
+toolchain_packages=(build-essential g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+                    binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev mingw-w64-common gcc-12-source
+                    binutils-source dpkg-dev m4 texinfo flex bison xz-utils patch file util-linux)
 fuzz_packages=(clang libclang-rt-14-dev) # libFuzzer and the sanitizers' runtimes
 
 wanted=()
 for group in "${@:-run}"; do
   case "$group" in
     run) wanted+=("${run_packages[@]}") ;;
+    package) wanted+=("${run_packages[@]}" "${package_packages[@]}") ;;
     test) wanted+=("${run_packages[@]}" "${test_packages[@]}") ;;
     windows) wanted+=("${windows_packages[@]}") ;;
+    toolchain) wanted+=("${toolchain_packages[@]}") ;;
     fuzz) wanted+=("${fuzz_packages[@]}") ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac

@@ -18,14 +18,15 @@ if ! command -v rsvg-convert >/dev/null 2>&1; then
 fi
 
 # 25 and 50 px serve the toolbar, 20 and 40 px the menus (the larger ones for
-# screens at twice the pixel density), 16 and 32 px the title bar and task bar.
+# screens at twice the pixel density), 16 and 32 px the title bar and task bar;
+# the program's icon also at 48 and 256 px, for menus and software centres.
 sizes="16 20 25 32 40 50"
 
 count=0
 for svg in "$src"/*.svg; do
     name=$(basename "$svg" .svg)
     list=$sizes
-    [ "$name" = zevra ] && list="$sizes 256"
+    [ "$name" = zevra ] && list="$sizes 48 256"
     for px in $list; do
         rsvg-convert --width "$px" --height "$px" --format png \
             --output "$out/$name-$px.png" "$svg"
@@ -34,12 +35,9 @@ for svg in "$src"/*.svg; do
 done
 echo "render-icons.sh: $count drawings rendered into $out"
 
-# The .ico holds 16, 32, 48 and 256 px; the 48 px picture is needed only there.
+# The .ico holds 16, 32, 48 and 256 px.
 if command -v convert >/dev/null 2>&1; then
-    tmp=$(mktemp -d)
-    trap 'rm -rf "$tmp"' EXIT
-    rsvg-convert --width 48 --height 48 --format png --output "$tmp/zevra-48.png" "$src/zevra.svg"
-    convert "$out/zevra-16.png" "$out/zevra-32.png" "$tmp/zevra-48.png" \
+    convert "$out/zevra-16.png" "$out/zevra-32.png" "$out/zevra-48.png" \
         "$out/zevra-256.png" "$root/resources/zevra.ico"
     echo "render-icons.sh: $root/resources/zevra.ico written"
 else

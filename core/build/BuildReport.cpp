@@ -4,6 +4,7 @@
 #include "core/build/CompilerOutput.h"
 #include "core/build/FollowingErrors.h"
 #include "core/PathRules.h"
+#include "platform/PlatformConstants.h"
 
 namespace Routines {
 namespace {
@@ -103,6 +104,11 @@ std::string NoTerminalText()
            "запустите снова.";
 }
 
+std::string SourceNameWithAtText()
+{
+    return "Имя файла не может начинаться с \"@\": переименуйте файл.";
+}
+
 std::string FileProblemText(const std::string& message)
 {
     return message + " Проверьте, что папка программы есть и в неё можно записывать, или сохраните программу в "
@@ -115,7 +121,7 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
     const SourceFacts facts = source.known ? ReadSourceFacts(source.text, source.cDocument) : SourceFacts();
     BuildReport report;
     report.failed = true;
-    const CompilerText decoded = DecodeCompilerOutput(run.output);
+    const CompilerText decoded = DecodeCompilerOutput(run.output, Platform::FileNameCodePage());
     const std::vector<CompilerDiagnostic> diagnostics = ParseCompilerOutput(decoded.text);
 
     std::vector<BuildMessage> rows;

@@ -51,6 +51,8 @@ std::string ProgramStillRunningText(const std::string& exeName);
 std::string FolderNotWritableText(const std::string& folder, const std::string& exeName);
 std::string ProgramMissingText(const std::string& exeName, bool lastCompileFailed);
 std::string NoTerminalText();
+// The refusal to compile a source whose name begins with "@".
+std::string SourceNameWithAtText();
 // A failure of entering the folder or saving the document, with what to do.
 std::string FileProblemText(const std::string& message);
 

@@ -1,6 +1,7 @@
 #include "core/build/CommandLines.h"
 
 #include "core/build/BuildNames.h"
+#include "core/build/BuildReport.h"
 
 namespace Routines {
 namespace {
@@ -52,6 +53,12 @@ CommandSyntax ScriptSyntax(const ProgramState& state)
 std::string CompileLine(const std::string& toolBinDir, DocumentKind kind, const std::string& sourceName,
                         const std::string& baseName, CommandSyntax syntax, TextEncoding sourceEncoding)
 {
+    // The compiler proper is handed the bare name once more (as the value of
+    // -dumpbase), whatever folder the line puts in front, and reads
+    // "@rsp.cpp" as the options in the file "rsp.cpp" beside it: no form of
+    // the name is safe with every compiler version.
+    if (!sourceName.empty() && sourceName[0] == '@')
+        throw BuildProblem(SourceNameWithAtText());
     std::string line = Program(toolBinDir, CompilerName(kind), syntax);
     line += kind == DocumentKind::C ? " -w " : " ";
     line += FileArgument(sourceName, syntax) + " -o " + FileArgument(ExeName(baseName), syntax);

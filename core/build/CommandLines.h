@@ -31,6 +31,8 @@ CommandSyntax ScriptSyntax(const ProgramState& state);
 
 // kind C: toolBinDir + "gcc -w " + sourceName + " -o " + baseName + ".exe";
 // kind C++: toolBinDir + "g++ " + sourceName + " -o " + baseName + ".exe".
+// A source name that begins with "@" throws BuildProblem
+// (SourceNameWithAtText): gcc would read a file beside it as options.
 // sourceEncoding: the document's, for the Linux line's input character set.
 std::string CompileLine(const std::string& toolBinDir, DocumentKind kind, const std::string& sourceName,
                         const std::string& baseName, CommandSyntax syntax,

@@ -48,6 +48,15 @@ bool IsWellFormedUtf8(std::string_view text)
 }
 
 // Drops ESC [ ... letter (colours, erase-line) and a lone ESC.
+bool IsAscii(std::string_view text)
+{
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
 std::string WithoutEscapes(std::string_view line)
 {
     std::string out;
@@ -225,7 +234,7 @@ std::string Shortened(std::string_view text)
 
 } // namespace
 
-CompilerText DecodeCompilerOutput(std::string_view bytes)
+CompilerText DecodeCompilerOutput(std::string_view bytes, int fileNameCodePage)
 {
     CompilerText result;
     result.text.reserve(bytes.size());
@@ -240,8 +249,12 @@ CompilerText DecodeCompilerOutput(std::string_view bytes)
         if (IsWellFormedUtf8(line)) {
             result.text += WithoutEscapes(line);
         } else {
-            result.hadForeignBytes = true;
-            result.text += WithoutEscapes(DecodeCp866(line));
+            std::size_t nameEnd = fileNameCodePage == 1251 ? line.find(": ") : std::string_view::npos;
+            if (nameEnd == std::string_view::npos)
+                nameEnd = 0;
+            const std::string_view rest = line.substr(nameEnd);
+            result.hadForeignBytes = result.hadForeignBytes || !IsAscii(rest);
+            result.text += WithoutEscapes(DecodeCp1251(line.substr(0, nameEnd)) + DecodeCp866(rest));
         }
         if (end < bytes.size())
             result.text += '\n';

@@ -12,13 +12,16 @@ namespace Routines {
 
 struct CompilerText {
     std::string text;          // UTF-8, "\n" between lines, colour codes removed
-    bool hadForeignBytes = false; // some lines were not UTF-8 and were read as CP866
+    bool hadForeignBytes = false; // some text other than file names was not UTF-8 and was read as CP866
 };
 
 // Each line that is well-formed UTF-8 stays as it is; any other line is read
-// as CP866 (the console code page of a Russian Windows). CR before LF and
-// terminal colour sequences are dropped.
-CompilerText DecodeCompilerOutput(std::string_view bytes);
+// as CP866 (the console code page of a Russian Windows, in which the
+// pupils' sources are written), except its first part up to ": " (the file
+// name of "file:line:column: ..."), which gcc prints in the ANSI code page
+// fileNameCodePage: read as CP1251 when that is 1251, otherwise as CP866.
+// CR before LF and terminal colour sequences are dropped.
+CompilerText DecodeCompilerOutput(std::string_view bytes, int fileNameCodePage = 866);
 
 enum class DiagnosticKind { Error, Warning, Note, Other };
 

@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 #include "core/text/CodePages.h"
+#include "core/text/Utf8Plausibility.h"
 #include "platform/FileSystem.h"
 
 #include <algorithm>
@@ -97,8 +98,10 @@ DocumentEncoding DetectEncoding(std::string_view bytes, TextEncoding preferred)
 {
     if (bytes.substr(0, kUtf8ByteOrderMark.size()) == kUtf8ByteOrderMark)
         return {TextEncoding::Utf8, true, LfBreaksOnly(bytes)};
+    // Well-formed UTF-8 is taken for UTF-8 when it is also plausible text;
+    // with UTF-8 chosen in the settings, well-formed is enough.
     const Utf8Scan scan = ScanUtf8(bytes);
-    if (scan.valid && (scan.multiByte || preferred == TextEncoding::Utf8))
+    if (scan.valid && (preferred == TextEncoding::Utf8 || (scan.multiByte && PlausibleUtf8Text(bytes))))
         return {TextEncoding::Utf8, false, LfBreaksOnly(bytes)};
     return {preferred == TextEncoding::Utf8 ? TextEncoding::Cp866 : preferred, false, false};
 }
@@ -134,6 +137,75 @@ std::string FileBytesFromEditorText(std::string_view editorText, const DocumentE
 LoadedDocument LoadDocument(const std::string& path, const std::string& editorEol, TextEncoding preferred)
 {
     return DocumentFromFileBytes(Platform::ReadWholeFile(path), editorEol, preferred);
+}
+
+namespace {
+
+// The file's bytes without the break that ends the last line.
+std::string_view WithoutFinalBreak(std::string_view text)
+{
+    if (!text.empty() && text.back() == '\n')
+        text.remove_suffix(text.size() >= 2 && text[text.size() - 2] == '\r' ? 2 : 1);
+    else if (!text.empty() && text.back() == '\r')
+        text.remove_suffix(1);
+    return text;
+}
+
+// The decoded size of text, close from above for the code pages' letters
+// (two bytes each), exact for UTF-8 without breaks to rewrite.
+std::size_t ExpectedSize(std::string_view text, TextEncoding encoding, std::size_t eolSize)
+{
+    std::size_t size = text.size();
+    if (encoding != TextEncoding::Utf8) {
+        for (const char c : text)
+            size += static_cast<unsigned char>(c) >> 7;
+    }
+    if (eolSize > 1) {
+        for (const char c : text)
+            size += c == '\n' ? eolSize - 1 : 0;
+    }
+    return size;
+}
+
+// Where the piece from start ends: about pieceSize bytes on, after a line
+// break where one is near, and never between the CR and the LF of a pair.
+std::size_t PieceEnd(std::string_view text, std::size_t start, std::size_t pieceSize)
+{
+    if (text.size() - start <= pieceSize)
+        return text.size();
+    std::size_t end = start + pieceSize;
+    const std::size_t lineEnd = text.rfind('\n', end - 1);
+    if (lineEnd != std::string_view::npos && lineEnd >= start + pieceSize / 2)
+        return lineEnd + 1;
+    if (text[end - 1] == '\r' && text[end] == '\n')
+        ++end;
+    return end;
+}
+
+} // namespace
+
+DocumentEncoding LoadDocumentInPieces(const std::string& path, const std::string& editorEol, TextEncoding preferred,
+                                      TextPieceSink& sink, std::size_t pieceSize)
+{
+    const std::string bytes = Platform::ReadWholeFile(path);
+    const DocumentEncoding encoding = DetectEncoding(bytes, preferred);
+    std::string_view text(bytes);
+    if (encoding.byteOrderMark)
+        text.remove_prefix(kUtf8ByteOrderMark.size());
+    text = WithoutFinalBreak(text);
+    sink.Expect(ExpectedSize(text, encoding.encoding, editorEol.size()));
+    const AppendConverted decode = Decoder(encoding.encoding);
+    const std::size_t step = std::max<std::size_t>(pieceSize, 2);
+    std::string piece;
+    piece.reserve(step * 3 + 8);
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = PieceEnd(text, start, step);
+        piece.clear();
+        decode(piece, text.substr(start, end - start), editorEol);
+        sink.Piece(piece);
+        start = end;
+    }
+    return encoding;
 }
 
 std::string LoadDocumentText(const std::string& path, const std::string& editorEol, TextEncoding encoding)

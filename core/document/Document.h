@@ -6,6 +6,7 @@
 
 #include "core/text/TextEncoding.h"
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -15,8 +16,10 @@ namespace Routines {
 inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 // How a file's bytes are read: UTF-8 when they begin with a byte-order mark,
-// or are well-formed UTF-8 with at least one character beyond ASCII (a real
-// CP866 or CP1251 text practically never is); otherwise `preferred`. With
+// or are well-formed UTF-8 with characters beyond ASCII that read as a
+// pupil's text (PlausibleUtf8Text: a short CP866 text is often well-formed
+// UTF-8 by chance, but then decodes to a scatter of unlikely signs);
+// otherwise `preferred`. With
 // UTF-8 preferred, any well-formed text is UTF-8 and anything else CP866.
 // A UTF-8 file keeps LF breaks when it has LF and no CR.
 DocumentEncoding DetectEncoding(std::string_view bytes, TextEncoding preferred);
@@ -47,6 +50,26 @@ std::string FileBytesFromEditorText(std::string_view editorText, const DocumentE
 // Reads the whole file path and converts it as DocumentFromFileBytes does.
 // Throws IoError.
 LoadedDocument LoadDocument(const std::string& path, const std::string& editorEol, TextEncoding preferred);
+
+// Receives a loaded document's text piece by piece, in order.
+class TextPieceSink {
+public:
+    // Before the first piece: about how long the whole text will be, so that
+    // the receiver can make room once.
+    virtual void Expect(std::size_t size) = 0;
+    virtual void Piece(std::string_view text) = 0;
+
+protected:
+    ~TextPieceSink() = default;
+};
+
+// What LoadDocument gives, but the text goes to sink in pieces of about
+// pieceSize bytes of the file as they are decoded, so that the whole
+// decoded text never exists beside the receiver's copy. The pieces end
+// between lines or inside a line, never inside a line break. Throws IoError
+// before the first piece when the file cannot be read.
+DocumentEncoding LoadDocumentInPieces(const std::string& path, const std::string& editorEol, TextEncoding preferred,
+                                      TextPieceSink& sink, std::size_t pieceSize = std::size_t{1} << 20);
 
 // Reads the whole file path in the given encoding, as the re-read commands
 // do (a byte-order mark is read as characters). Throws IoError.

@@ -15,4 +15,9 @@ std::string ReplaceFileQuestion(const std::string& path)
     return "Файл «" + ExtractFileName(path) + "» уже существует. Заменить его?";
 }
 
+std::string ReplaceWithTemplateQuestion(const std::string& filePath)
+{
+    return "Заменить программу в «" + ExtractFileName(filePath) + "» новым шаблоном?";
+}
+
 } // namespace Routines

@@ -495,6 +495,25 @@ private:
     void StartPreprocessor();
     void Flush();
 
+    // The loop's step in each state at the current character (the default
+    // state has none of its own: StartToken follows every step).
+    void InNumber();
+    void InUserLiteral();
+    void InIdentifier();
+    void InPreprocessor();
+    bool InPreprocessorCommentEnds();
+    void InComment();
+    void InCommentDoc();
+    void InCommentLine();
+    void InCommentLineDoc();
+    void InCommentDocKeyword();
+    void InString();
+    void InStringRaw();
+    void InCharacter();
+    void InRegex();
+    void InStringEol();
+    void InVerbatim();
+
     const unsigned char* s_;
     std::size_t len_;
     CppRunSink& sink_;
@@ -980,6 +999,192 @@ bool Lexer::MatchRawTerminator() const
     return true;
 }
 
+// One step of the lexer's loop in each state, at the current character.
+
+void Lexer::InNumber()
+{
+    if (ch_ == '_') {
+        ChangeState(kUserLiteral);
+    } else if (!(Has(ch_, kWordChar) || ch_ == '\'' ||
+                 ((ch_ == '+' || ch_ == '-') && (chPrev_ == 'e' || chPrev_ == 'E' || chPrev_ == 'p' || chPrev_ == 'P')))) {
+        SetState(kDefault);
+    }
+}
+
+void Lexer::InUserLiteral()
+{
+    if (!Has(ch_, kWordChar))
+        SetState(kDefault);
+}
+
+void Lexer::InIdentifier()
+{
+    if (atLineStart_ || atLineEnd_ || !Has(ch_, kWordChar) || ch_ == '.')
+        NameEnds();
+}
+
+void Lexer::InPreprocessor()
+{
+    if (isStringInPreprocessor_ && (Match('>') || Match('"') || atLineEnd_)) {
+        isStringInPreprocessor_ = false;
+    } else if (!isStringInPreprocessor_) {
+        if ((isIncludePreprocessor_ && Match('<')) || Match('"')) {
+            isStringInPreprocessor_ = true;
+        } else if (Match('/', '*')) {
+            if (Match(std::string_view("/**")) || Match(std::string_view("/*!")))
+                SetState(kPreprocessorCommentDoc);
+            else
+                SetState(kPreprocessorComment);
+            Forward();
+        } else if (Match('/', '/')) {
+            SetState(kDefault);
+        }
+    }
+}
+
+// Whether the comment ends here; the loop then goes on from the character
+// after it without the rest of its step.
+bool Lexer::InPreprocessorCommentEnds()
+{
+    if (!Match('*', '/'))
+        return false;
+    Forward();
+    ForwardSetState(kPreprocessor);
+    return true;
+}
+
+void Lexer::InComment()
+{
+    if (Match('*', '/')) {
+        Forward();
+        ForwardSetState(kDefault);
+    }
+}
+
+void Lexer::InCommentDoc()
+{
+    if (Match('*', '/')) {
+        Forward();
+        ForwardSetState(kDefault);
+    } else if (ch_ == '@' || ch_ == '\\') {
+        if ((Has(chPrev_, kSpace) || chPrev_ == '*') && !Has(chNext_, kSpace)) {
+            styleBeforeDocKeyword_ = kCommentDoc;
+            SetState(kCommentDocKeyword);
+        }
+    }
+}
+
+void Lexer::InCommentLine()
+{
+    if (atLineStart_ && !continuationLine_)
+        SetState(kDefault);
+}
+
+void Lexer::InCommentLineDoc()
+{
+    if (atLineStart_ && !continuationLine_) {
+        SetState(kDefault);
+    } else if (ch_ == '@' || ch_ == '\\') {
+        if ((Has(chPrev_, kSpace) || chPrev_ == '/' || chPrev_ == '!') && !Has(chNext_, kSpace)) {
+            styleBeforeDocKeyword_ = kCommentLineDoc;
+            SetState(kCommentDocKeyword);
+        }
+    }
+}
+
+void Lexer::InCommentDocKeyword()
+{
+    if (styleBeforeDocKeyword_ == kCommentDoc && Match('*', '/')) {
+        ChangeState(kCommentDocKeywordError);
+        Forward();
+        ForwardSetState(kDefault);
+        seenDocKeyBrace_ = false;
+    } else if (ch_ == '[' || ch_ == '{') {
+        seenDocKeyBrace_ = true;
+    } else if (!Has(ch_, kDoxygen) && !(seenDocKeyBrace_ && (ch_ == ',' || ch_ == '.'))) {
+        SetState(styleBeforeDocKeyword_);
+        seenDocKeyBrace_ = false;
+    }
+}
+
+void Lexer::InString()
+{
+    if (atLineEnd_) {
+        ChangeState(kStringEol);
+    } else if (isIncludePreprocessor_) {
+        if (ch_ == '>') {
+            ForwardSetState(kDefault);
+            isIncludePreprocessor_ = false;
+        }
+    } else if (ch_ == '\\') {
+        Forward();
+    } else if (ch_ == '"') {
+        if (chNext_ == '_')
+            ChangeState(kUserLiteral);
+        else
+            ForwardSetState(kDefault);
+    }
+}
+
+void Lexer::InStringRaw()
+{
+    if (MatchRawTerminator()) {
+        // As many characters as the terminator has bytes.
+        for (std::size_t n = rawDelimiter_ + 2; n != 0; --n)
+            Forward();
+        SetState(kDefault);
+    }
+}
+
+void Lexer::InCharacter()
+{
+    if (atLineEnd_) {
+        ChangeState(kStringEol);
+    } else if (ch_ == '\\') {
+        if (chNext_ == '"' || chNext_ == '\'' || chNext_ == '\\')
+            Forward();
+    } else if (ch_ == '\'') {
+        if (chNext_ == '_')
+            ChangeState(kUserLiteral);
+        else
+            ForwardSetState(kDefault);
+    }
+}
+
+void Lexer::InRegex()
+{
+    if (atLineStart_) {
+        SetState(kDefault);
+    } else if (!inRegexRange_ && ch_ == '/') {
+        Forward();
+        while (ch_ >= 'a' && ch_ <= 'z')
+            Forward();
+        SetState(kDefault);
+    } else if (ch_ == '\\' && pos_ + 1 < lineEndNext_) {
+        Forward();
+    } else if (ch_ == '[') {
+        inRegexRange_ = true;
+    } else if (ch_ == ']') {
+        inRegexRange_ = false;
+    }
+}
+
+void Lexer::InStringEol()
+{
+    if (atLineStart_)
+        SetState(kDefault);
+}
+
+void Lexer::InVerbatim()
+{
+    if (ch_ == '"') {
+        if (chNext_ == '"')
+            Forward();
+        else
+            ForwardSetState(kDefault);
+    }
+}
+
 void Lexer::Run()
 {
     cur_ = LineFrom(0);
@@ -1024,159 +1229,57 @@ void Lexer::Run()
             SetState(kDefault);
             break;
         case kNumber:
-            if (ch_ == '_') {
-                ChangeState(kUserLiteral);
-            } else if (!(Has(ch_, kWordChar) || ch_ == '\'' ||
-                         ((ch_ == '+' || ch_ == '-') &&
-                          (chPrev_ == 'e' || chPrev_ == 'E' || chPrev_ == 'p' || chPrev_ == 'P')))) {
-                SetState(kDefault);
-            }
+            InNumber();
             break;
         case kUserLiteral:
-            if (!Has(ch_, kWordChar))
-                SetState(kDefault);
+            InUserLiteral();
             break;
         case kIdentifier:
-            if (atLineStart_ || atLineEnd_ || !Has(ch_, kWordChar) || ch_ == '.')
-                NameEnds();
+            InIdentifier();
             break;
         case kPreprocessor:
-            if (isStringInPreprocessor_ && (Match('>') || Match('"') || atLineEnd_)) {
-                isStringInPreprocessor_ = false;
-            } else if (!isStringInPreprocessor_) {
-                if ((isIncludePreprocessor_ && Match('<')) || Match('"')) {
-                    isStringInPreprocessor_ = true;
-                } else if (Match('/', '*')) {
-                    if (Match(std::string_view("/**")) || Match(std::string_view("/*!")))
-                        SetState(kPreprocessorCommentDoc);
-                    else
-                        SetState(kPreprocessorComment);
-                    Forward();
-                } else if (Match('/', '/')) {
-                    SetState(kDefault);
-                }
-            }
+            InPreprocessor();
             break;
         case kPreprocessorComment:
         case kPreprocessorCommentDoc:
-            if (Match('*', '/')) {
-                Forward();
-                ForwardSetState(kPreprocessor);
+            if (InPreprocessorCommentEnds())
                 continue;
-            }
             break;
         case kComment:
-            if (Match('*', '/')) {
-                Forward();
-                ForwardSetState(kDefault);
-            }
+            InComment();
             break;
         case kCommentDoc:
-            if (Match('*', '/')) {
-                Forward();
-                ForwardSetState(kDefault);
-            } else if (ch_ == '@' || ch_ == '\\') {
-                if ((Has(chPrev_, kSpace) || chPrev_ == '*') && !Has(chNext_, kSpace)) {
-                    styleBeforeDocKeyword_ = kCommentDoc;
-                    SetState(kCommentDocKeyword);
-                }
-            }
+            InCommentDoc();
             break;
         case kCommentLine:
-            if (atLineStart_ && !continuationLine_)
-                SetState(kDefault);
+            InCommentLine();
             break;
         case kCommentLineDoc:
-            if (atLineStart_ && !continuationLine_) {
-                SetState(kDefault);
-            } else if (ch_ == '@' || ch_ == '\\') {
-                if ((Has(chPrev_, kSpace) || chPrev_ == '/' || chPrev_ == '!') && !Has(chNext_, kSpace)) {
-                    styleBeforeDocKeyword_ = kCommentLineDoc;
-                    SetState(kCommentDocKeyword);
-                }
-            }
+            InCommentLineDoc();
             break;
         case kCommentDocKeyword:
-            if (styleBeforeDocKeyword_ == kCommentDoc && Match('*', '/')) {
-                ChangeState(kCommentDocKeywordError);
-                Forward();
-                ForwardSetState(kDefault);
-                seenDocKeyBrace_ = false;
-            } else if (ch_ == '[' || ch_ == '{') {
-                seenDocKeyBrace_ = true;
-            } else if (!Has(ch_, kDoxygen) && !(seenDocKeyBrace_ && (ch_ == ',' || ch_ == '.'))) {
-                SetState(styleBeforeDocKeyword_);
-                seenDocKeyBrace_ = false;
-            }
+            InCommentDocKeyword();
             break;
         case kString:
-            if (atLineEnd_) {
-                ChangeState(kStringEol);
-            } else if (isIncludePreprocessor_) {
-                if (ch_ == '>') {
-                    ForwardSetState(kDefault);
-                    isIncludePreprocessor_ = false;
-                }
-            } else if (ch_ == '\\') {
-                Forward();
-            } else if (ch_ == '"') {
-                if (chNext_ == '_')
-                    ChangeState(kUserLiteral);
-                else
-                    ForwardSetState(kDefault);
-            }
+            InString();
             break;
         case kStringRaw:
-            if (MatchRawTerminator()) {
-                // As many characters as the terminator has bytes.
-                for (std::size_t n = rawDelimiter_ + 2; n != 0; --n)
-                    Forward();
-                SetState(kDefault);
-            }
+            InStringRaw();
             break;
         case kCharacter:
-            if (atLineEnd_) {
-                ChangeState(kStringEol);
-            } else if (ch_ == '\\') {
-                if (chNext_ == '"' || chNext_ == '\'' || chNext_ == '\\')
-                    Forward();
-            } else if (ch_ == '\'') {
-                if (chNext_ == '_')
-                    ChangeState(kUserLiteral);
-                else
-                    ForwardSetState(kDefault);
-            }
+            InCharacter();
             break;
         case kRegex:
-            if (atLineStart_) {
-                SetState(kDefault);
-            } else if (!inRegexRange_ && ch_ == '/') {
-                Forward();
-                while (ch_ >= 'a' && ch_ <= 'z')
-                    Forward();
-                SetState(kDefault);
-            } else if (ch_ == '\\' && pos_ + 1 < lineEndNext_) {
-                Forward();
-            } else if (ch_ == '[') {
-                inRegexRange_ = true;
-            } else if (ch_ == ']') {
-                inRegexRange_ = false;
-            }
+            InRegex();
             break;
         case kStringEol:
-            if (atLineStart_)
-                SetState(kDefault);
+            InStringEol();
             break;
         case kVerbatim:
-            if (ch_ == '"') {
-                if (chNext_ == '"')
-                    Forward();
-                else
-                    ForwardSetState(kDefault);
-            }
+            InVerbatim();
             break;
         default:
-            break;
+            break; // the default state: StartToken below
         }
 
         if (atLineEnd_ && !atLineEndBeforeSwitch) {

@@ -1,6 +1,7 @@
 // The rows of compile_run and run, exactly; their bytes on both systems; the
 // writers; and a written compile_run.sh run by sh to its end.
 #include "core/build/BatchFiles.h"
+#include "core/build/BuildReport.h"
 
 #include "base/Errors.h"
 #include "platform/FileSystem.h"
@@ -135,20 +136,35 @@ TEST(BatchFilesTest, RunHasTenRows)
 TEST(BatchFilesTest, NamesThatLookLikeOptionsGetTheCurrentFolderInEveryRow)
 {
     Routines::CompileRunRows rows = WorkedExample();
-    rows.sourceName = "@first.cpp";
-    rows.baseName = "@first";
+    rows.sourceName = "-first.cpp";
+    rows.baseName = "-first";
     Rows expected = kCompileRunCpp;
-    expected[9] = "D:\\Edu\\MinGW\\bin\\g++ .\\@first.cpp -o .\\@first.exe";
-    expected[11] = "D:\\Edu\\MinGW\\bin\\strip .\\@first.exe";
-    expected[13] = "D:\\Edu\\upx .\\@first.exe";
-    expected[20] = ".\\@first.exe";
+    expected[9] = "D:\\Edu\\MinGW\\bin\\g++ .\\-first.cpp -o .\\-first.exe";
+    expected[11] = "D:\\Edu\\MinGW\\bin\\strip .\\-first.exe";
+    expected[13] = "D:\\Edu\\upx .\\-first.exe";
+    expected[20] = ".\\-first.exe";
     EXPECT_EQ(Routines::CompileRunBatRows(rows, CommandSyntax::CmdBatch), expected);
     EXPECT_EQ(Routines::RunBatRows("-x", CommandSyntax::CmdBatch)[5], ".\\-x.exe");
+    EXPECT_EQ(Routines::RunBatRows("@x", CommandSyntax::CmdBatch)[5], ".\\@x.exe");
 
     const Rows sh = Routines::CompileRunBatRows(rows, CommandSyntax::PosixShell);
-    EXPECT_EQ(sh[9], "'D:\\Edu\\MinGW\\bin\\g++' './@first.cpp' -o './@first.exe' -finput-charset=cp866");
-    EXPECT_EQ(sh[20], "'./@first.exe'");
+    EXPECT_EQ(sh[9], "'D:\\Edu\\MinGW\\bin\\g++' ./-first.cpp -o ./-first.exe -finput-charset=cp866");
+    EXPECT_EQ(sh[20], "./-first.exe");
     EXPECT_EQ(Routines::RunBatRows("-x", CommandSyntax::PosixShell)[5], "./-x.exe");
+    EXPECT_EQ(Routines::RunBatRows("@x", CommandSyntax::PosixShell)[5], "'./@x.exe'");
+
+    // gcc reads a file beside a source named "@first.cpp" as its options,
+    // whatever comes in front of the name: such a source is refused.
+    rows.sourceName = "@first.cpp";
+    rows.baseName = "@first";
+    for (const CommandSyntax syntax : {CommandSyntax::CmdBatch, CommandSyntax::PosixShell}) {
+        try {
+            Routines::CompileRunBatRows(rows, syntax);
+            ADD_FAILURE() << "a source beginning with @ gave batch rows";
+        } catch (const Routines::BuildProblem& refusal) {
+            EXPECT_STREQ(refusal.what(), "Имя файла не может начинаться с \"@\": переименуйте файл.");
+        }
+    }
 }
 
 TEST(BatchFilesTest, CmdFileIsCp866WithCrLfAfterEveryRowAndNoByteOrderMark)

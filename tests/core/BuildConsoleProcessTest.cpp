@@ -250,6 +250,35 @@ TEST_F(BuildConsoleProcessTest, ToolFolderComesFirstOnTheCommandsPath)
     EXPECT_TRUE(childPath(tools, printPath) == longPath); // a long text, not printed
 }
 
+// gcc's search variables, which another toolchain may have set, reach no
+// started command; Zevra itself keeps them, and so does every other variable.
+TEST_F(BuildConsoleProcessTest, CommandsStartWithoutGccsSearchVariables)
+{
+    const std::vector<std::string> names = {"GCC_EXEC_PREFIX", "COMPILER_PATH", "LIBRARY_PATH", "CPATH",
+                                            "C_INCLUDE_PATH", "CPLUS_INCLUDE_PATH"};
+    for (const std::string& name : names)
+        ::setenv(name.c_str(), "/other/toolchain", 1);
+    ::setenv("ZEVRA_KEPT_VARIABLE", "kept", 1);
+    auto process = Process(false);
+    for (const std::string folder : {std::string(), (root / "bin").string()}) {
+        SCOPED_TRACE("tool folder \"" + folder + "\"");
+        process->SetToolFolder(folder);
+        process->SetCommandLine("env > variables");
+        process->Start();
+        process->WaitForEnd();
+        std::ifstream in(root / "work dir" / "variables");
+        const std::string variables((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (const std::string& name : names)
+            EXPECT_EQ(("\n" + variables).find("\n" + name + "="), std::string::npos) << name;
+        EXPECT_NE(variables.find("ZEVRA_KEPT_VARIABLE=kept"), std::string::npos);
+    }
+    for (const std::string& name : names) {
+        EXPECT_STREQ(std::getenv(name.c_str()), "/other/toolchain");
+        ::unsetenv(name.c_str());
+    }
+    ::unsetenv("ZEVRA_KEPT_VARIABLE");
+}
+
 TEST_F(BuildConsoleProcessTest, HostileSourceNameRunsNoSecondCommand)
 {
     WriteScript(root / "program" / "gcc", "#!/bin/sh\nfor a; do printf '[%s]' \"$a\"; done > args\n");
@@ -411,6 +440,60 @@ TEST_F(BuildConsoleProcessTest, TerminalClosedBeforeTheCommandEndedLeavesTheStat
     process->Start();
     process->WaitForEnd();
     EXPECT_EQ(process->ExitStatus(), std::nullopt);
+}
+
+// A look at the latest process never blocks: while the command waits at a
+// gate it has not ended; once it has, the look counts as the wait, with the
+// status and the run time the shell in the terminal measured.
+TEST_F(BuildConsoleProcessTest, LookingWhetherTheCommandEndedDoesNotWait)
+{
+    WriteScript(root / "bin" / "x-terminal-emulator", "#!/bin/sh\nshift\nexec \"$@\"\n");
+    const fs::path gate = root / "gate";
+    ASSERT_EQ(::mkfifo(gate.c_str(), 0600), 0);
+    WriteScript(root / "bin" / "zevra-gated", "#!/bin/sh\nread x < " + Q(gate) + "\nexit 4\n");
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "no window");
+        auto process = Process(terminal);
+        EXPECT_TRUE(process->HasEnded()); // nothing started
+        process->SetCommandLine("zevra-gated");
+        process->Start();
+        EXPECT_FALSE(process->HasEnded());
+        EXPECT_FALSE(process->HasEnded());
+        EXPECT_EQ(process->ExitStatus(), std::nullopt);
+        std::ofstream(gate) << "go\n";
+        while (!process->HasEnded()) {
+        }
+        EXPECT_EQ(process->ExitStatus(), 4);
+        ASSERT_TRUE(process->RunSeconds().has_value());
+        EXPECT_GE(*process->RunSeconds(), 0.0);
+        EXPECT_LT(*process->RunSeconds(), 300.0);
+        EXPECT_FALSE(process->ClosedBeforeReport());
+        process->WaitForEnd(); // already seen: returns at once
+        EXPECT_EQ(process->ExitStatus(), 4);
+    }
+}
+
+TEST_F(BuildConsoleProcessTest, ATerminalClosedWhileTheCommandRanIsTold)
+{
+    // The shell in the terminal is killed, as closing the window does.
+    WriteScript(root / "bin" / "x-terminal-emulator", "#!/bin/sh\nshift\nexec \"$@\"\n");
+    auto process = Process(true);
+    process->SetCommandLine("kill -9 $PPID; sleep 1");
+    process->Start();
+    process->WaitForEnd();
+    EXPECT_EQ(process->ExitStatus(), std::nullopt);
+    EXPECT_TRUE(process->ClosedBeforeReport());
+    // A command that ended by itself was not closed.
+    process->SetCommandLine("true");
+    process->Start();
+    process->WaitForEnd();
+    EXPECT_FALSE(process->ClosedBeforeReport());
+    // A terminal that fails before any shell runs leaves nothing to tell.
+    WriteScript(root / "bin" / "x-terminal-emulator", "#!/bin/sh\nexit 3\n");
+    process->SetCommandLine("true");
+    process->Start();
+    process->WaitForEnd();
+    EXPECT_FALSE(process->ClosedBeforeReport());
 }
 
 TEST_F(BuildConsoleProcessTest, NoTerminalOnPathIsToldWhenWindowsAreWanted)

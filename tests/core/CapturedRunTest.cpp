@@ -72,6 +72,22 @@ TEST_F(CapturedRunTest, ProgramFolderAndPathPrefixAreSearched)
     EXPECT_THROW(Platform::RunCaptured("  ", {}), Routines::ZevraError);
 }
 
+// The captured compiler gets no search variable of another toolchain.
+TEST_F(CapturedRunTest, CompilerRunsWithoutGccsSearchVariables)
+{
+    const char* const names[] = {"GCC_EXEC_PREFIX", "COMPILER_PATH", "LIBRARY_PATH", "CPATH", "C_INCLUDE_PATH",
+                                 "CPLUS_INCLUDE_PATH"};
+    for (const char* name : names)
+        ::setenv(name, "/other/toolchain", 1);
+    const std::string output = Platform::RunCaptured("env", {}).output;
+    for (const char* name : names) {
+        EXPECT_EQ(("\n" + output).find("\n" + std::string(name) + "="), std::string::npos) << name;
+        EXPECT_STREQ(std::getenv(name), "/other/toolchain");
+        ::unsetenv(name);
+    }
+    EXPECT_NE(output.find("PATH="), std::string::npos);
+}
+
 TEST_F(CapturedRunTest, HangingProgramIsStoppedWithEverythingItStarted)
 {
     Platform::CapturedRunOptions options;
@@ -137,6 +153,21 @@ TEST(CapturedRunTest, StandInThatFailsIsCapturedWithItsCode)
     EXPECT_NE(run.output.find("a.cpp:3:5: error: 'x' was not declared in this scope"), std::string::npos) << run.output;
     EXPECT_FALSE(run.timedOut);
     EXPECT_GE(calls, 1);
+}
+
+// The captured compiler gets no search variable of another toolchain.
+TEST(CapturedRunTest, CompilerRunsWithoutGccsSearchVariables)
+{
+    TempFolder tools{"Инструменты ученика"};
+    CopyStandIn(tools / "g++.exe");
+    ScopedVariable log{L"ZEVRA_STANDIN_LOG", tools / "запуски.log"};
+    ScopedVariable exec{L"GCC_EXEC_PREFIX", "C:\\Другой MinGW\\"};
+    ScopedVariable include{L"Cpath", "C:\\Другой MinGW\\include"};
+    ScopedVariable library{L"LIBRARY_PATH", "C:\\Другой MinGW\\lib"};
+    Platform::RunCaptured("\"" + (tools / "g++.exe") + "\" a.cpp", {});
+    const std::vector<StandInStart> starts = ReadStandInLog(tools / "запуски.log");
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_TRUE(starts[0].variables.empty()) << starts[0].variables.front();
 }
 
 TEST(CapturedRunTest, MissingProgramCannotBeStarted)

@@ -114,6 +114,31 @@ TEST(CompilerOutputTest, BytesThatAreNotUtf8AreReadAsCp866AndSaidSo)
     EXPECT_EQ(diagnostics[1].file, "b.cpp");
 }
 
+// A MinGW on a Russian Windows prints the file name as the ANSI code page
+// has it (CP1251) and quotes the CP866 source as it is: the name is read
+// in 1251, the rest in 866, and a line whose only foreign bytes are the
+// name is no reason for the notice.
+TEST(CompilerOutputTest, FileNamesInTheAnsiCodePageAreReadAsSuch)
+{
+    // "программа.cpp" in CP1251, then a CP866 "ошибка" in a quoted line.
+    const std::string name1251 = "\xEF\xF0\xEE\xE3\xF0\xE0\xEC\xEC\xE0.cpp";
+    const std::string output = name1251 + ":6:5: error: expected ';' before 'cout'\n" + name1251 +
+                               ": In function 'int main()':\n";
+    const Routines::CompilerText ansi = Routines::DecodeCompilerOutput(output, 1251);
+    EXPECT_FALSE(ansi.hadForeignBytes);
+    const auto diagnostics = Routines::ParseCompilerOutput(ansi.text);
+    ASSERT_EQ(diagnostics.size(), 1u);
+    EXPECT_EQ(diagnostics[0].file, "программа.cpp");
+    EXPECT_EQ(diagnostics[0].line, 6);
+
+    const Routines::CompilerText quoted = Routines::DecodeCompilerOutput(name1251 + ":2:1: error: \xAE\xE8", 1251);
+    EXPECT_TRUE(quoted.hadForeignBytes);
+    EXPECT_EQ(quoted.text, "программа.cpp:2:1: error: ош");
+
+    // Any other ANSI code page: the whole line is CP866, as before.
+    EXPECT_EQ(Routines::DecodeCompilerOutput("\xAE:1:1: error: x", 1252).text, "о:1:1: error: x");
+}
+
 TEST(CompilerOutputTest, HugeLinesAreCutBetweenCharacters)
 {
     std::string line = "a.cpp:1:1: error: ";

@@ -77,6 +77,39 @@ TEST(DocumentEncodingTest, Utf8OnlyWithAByteOrderMarkOrWellFormedMultiByteText)
         EXPECT_EQ(Routines::DetectEncoding(c.bytes, c.preferred), c.expected) << c.name;
 }
 
+// Short CP866 texts that happen to be well-formed UTF-8 decode to signs no
+// pupil writes, and stay CP866; real UTF-8 texts, however short, are still
+// recognised: Russian words, punctuation, pseudo-graphics, emoji, accented
+// letters inside Latin words.
+TEST(DocumentEncodingTest, WellFormedUtf8MustAlsoReadAsAPupilsText)
+{
+    const std::vector<std::pair<const char*, std::string>> cp866 = {
+        {"тип (U+2A2F)", "// \xE2\xA8\xAF\r\n"},
+        {"шаг (a Chinese character)", "\xE8\xA0\xA3"},
+        {"рад", "int x = 0; // \xE0\xA0\xA4\r\n"},
+        {"там", "\xE2\xA0\xAC"},
+        {"сам", "\xE1\xA0\xAC\r\n"},
+        {"так", "\xE2\xA0\xAA"},
+        {"ёлка (beyond the planes in use)", "// \xF1\xAB\xAA\xA0\r\n"},
+        {"сок", "cout << \"\xE1\xAE\xAA\";"},
+        {"╔Им (Latin Extended alone)", "\xC9\x88"},
+        {"two words, one a Chinese character", "\xE8\xA0\xA3 \xE2\xA8\xAF\r\n"},
+    };
+    for (const auto& [name, bytes] : cp866) {
+        ASSERT_TRUE(Routines::ScanUtf8(bytes).valid) << name;
+        EXPECT_EQ(Routines::DetectEncoding(bytes, TextEncoding::Cp866).encoding, TextEncoding::Cp866) << name;
+        EXPECT_EQ(Routines::DetectEncoding(bytes, TextEncoding::Cp1251).encoding, TextEncoding::Cp1251) << name;
+        // Chosen in the settings, UTF-8 takes any well-formed text.
+        EXPECT_EQ(Routines::DetectEncoding(bytes, TextEncoding::Utf8).encoding, TextEncoding::Utf8) << name;
+    }
+    const std::vector<std::string> utf8 = {
+        "// тип\n", "шаг", "Я", "// «Да» — №1…\n", "╔═╗\n║ ║\n╚═╝\n", "// x ≤ 10, π ≈ 3.14\n",
+        "// café, Müller\n", "// 😀\n", "// Площадь: πr² (日本)\n", "puts(\"Ёлка ╔═╗ №1\");\n",
+    };
+    for (const std::string& bytes : utf8)
+        EXPECT_EQ(Routines::DetectEncoding(bytes, TextEncoding::Cp866).encoding, TextEncoding::Utf8) << bytes;
+}
+
 class DocumentRoundTripTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -44,6 +44,8 @@ TEST(QuestionsTest, NameTheFileOrSayItHasNone)
         EXPECT_EQ(Routines::SaveChangesQuestion(path), question) << path;
     EXPECT_EQ(Routines::ReplaceFileQuestion("/tmp/Мои работы/вторая.cpp"),
               "Файл «вторая.cpp» уже существует. Заменить его?");
+    EXPECT_EQ(Routines::ReplaceWithTemplateQuestion("/home/ученик/lab 1/задача 1.cpp"),
+              "Заменить программу в «задача 1.cpp» новым шаблоном?");
     EXPECT_STREQ(Routines::kSaveKeywordListQuestion, "Сохранить изменения в списке ключевых слов?");
 }
 

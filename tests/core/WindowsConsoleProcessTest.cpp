@@ -12,6 +12,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
 using namespace WindowsTestSupport;
@@ -216,6 +219,31 @@ INSTANTIATE_TEST_SUITE_P(Paths, WindowsToolFolderPathTest, ::testing::Values(
     PathCase{"NoFolder", "C:\\windows", "", "C:\\windows"},
     PathCase{"NoPath", "", "@\\", "@"}),
     [](const ::testing::TestParamInfo<PathCase>& info) { return std::string(info.param.name); });
+
+// gcc's search variables that another toolchain may have set reach no
+// started program, with or without a tool folder; Zevra keeps its own.
+TEST_F(WindowsConsoleProcessTest, StartedProgramGetsNoneOfGccsSearchVariables)
+{
+    CopyStandIn(tools + "\\g++.exe");
+    const wchar_t* const names[] = {L"GCC_EXEC_PREFIX", L"COMPILER_PATH", L"LIBRARY_PATH", L"CPATH",
+                                    L"C_INCLUDE_PATH", L"cplus_include_path"};
+    std::vector<std::unique_ptr<ScopedVariable>> set;
+    for (const wchar_t* name : names)
+        set.push_back(std::make_unique<ScopedVariable>(name, "C:\\Другой MinGW\\lib"));
+    auto process = NewProcess();
+    for (const std::string& folder : {std::string(), tools}) {
+        SCOPED_TRACE("tool folder \"" + folder + "\"");
+        process->SetToolFolder(folder);
+        process->SetCommandLine("\"" + tools + "\\g++.exe\" a.cpp");
+        process->Start();
+        process->WaitForEnd();
+    }
+    const std::vector<StandInStart> starts = ReadStandInLog(log);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_THAT(starts[0].variables, IsEmpty());
+    EXPECT_THAT(starts[1].variables, IsEmpty());
+    EXPECT_EQ(OwnVariable(L"LIBRARY_PATH"), "C:\\Другой MinGW\\lib");
+}
 
 // A PATH as long as the system keeps: the folder does not fit in front, and
 // the program still starts with PATH as it is.

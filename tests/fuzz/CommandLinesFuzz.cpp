@@ -6,6 +6,7 @@
 #include "ReceiverRules.h"
 
 #include "core/build/BatchFiles.h"
+#include "core/build/BuildReport.h"
 #include "core/text/CodePages.h"
 #include "core/build/CommandLines.h"
 
@@ -109,6 +110,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const std::string* name : {&bin, &exeDir, &source, &base})
             if (Routines::DecodeCp866(Routines::EncodeCp866(*name)) != *name)
                 return 0;
+    }
+
+    // A source beginning with "@" is refused (gcc would read a file beside it
+    // as options), and by nothing else than that refusal.
+    if (!source.empty() && source[0] == '@') {
+        bool refused = false;
+        try {
+            Routines::CompileLine(bin, kind, source, base, syntax);
+        } catch (const Routines::BuildProblem&) {
+            refused = true;
+        }
+        FUZZ_CHECK(refused);
+        return 0;
     }
 
     const std::string compiler = kind == DocumentKind::C ? "gcc" : "g++";

@@ -27,8 +27,11 @@ package="$work/out/zevra_${version}_amd64.deb"
 dpkg-deb -c "$package" | awk '{print $NF}' >"$work/contents"
 for path in ./usr/bin/zevra ./usr/share/applications/zevra.desktop \
             ./usr/share/icons/hicolor/16x16/apps/zevra.png ./usr/share/icons/hicolor/32x32/apps/zevra.png \
-            ./usr/share/icons/hicolor/256x256/apps/zevra.png ./usr/share/icons/hicolor/scalable/apps/zevra.svg \
-            ./usr/share/zevra/gcc.ini ./usr/share/zevra/key_ccpp.ini ./usr/share/doc/zevra/copyright; do
+            ./usr/share/icons/hicolor/48x48/apps/zevra.png ./usr/share/icons/hicolor/256x256/apps/zevra.png \
+            ./usr/share/icons/hicolor/scalable/apps/zevra.svg ./usr/share/metainfo/io.github.zevra_edu.zevra.metainfo.xml \
+            ./usr/share/man/man1/zevra.1.gz ./usr/share/man/ru/man1/zevra.1.gz \
+            ./usr/share/zevra/gcc.ini ./usr/share/zevra/key_ccpp.ini \
+            ./usr/share/doc/zevra/copyright ./usr/share/doc/zevra/changelog.gz; do
   grep -qxF "$path" "$work/contents" || fail "the package lacks $path"
 done
 
@@ -43,6 +46,9 @@ for needed in libqscintilla2-qt6 libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6
   case "$depends" in *"$needed"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
 done
 case "$(field Recommends)" in *g++*) ;; *) fail "Recommends lacks g++: $(field Recommends)" ;; esac
+case "$(field Maintainer)" in *'<'*@*.*'>') ;; *) fail "Maintainer without an address: $(field Maintainer)" ;; esac
+case "$(field Maintainer)" in *example.*) fail "Maintainer is a placeholder: $(field Maintainer)" ;; esac
+case "$(field Homepage)" in https://*) ;; *) fail "Homepage: $(field Homepage)" ;; esac
 
 # Installed into a root of its own.
 root="$work/root"

@@ -152,6 +152,8 @@ void WindowsFixture::Start(const QStringList& arguments)
 
 QString WindowsFixture::ExeDir() const
 {
+    if (!exeFolderOverride.isEmpty())
+        return QDir::toNativeSeparators(exeFolderOverride + QStringLiteral("/"));
     return QDir::toNativeSeparators(exeFolder.path() + QStringLiteral("/"));
 }
 

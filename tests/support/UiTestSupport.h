@@ -101,6 +101,7 @@ protected:
 
     Routines::ProgramState state;
     QTemporaryDir exeFolder;
+    QString exeFolderOverride; // when set (before Start), the executable's folder instead of exeFolder
     QTemporaryDir documentFolder;
     ErrorBoxRecorder* errors = nullptr;
     QuestionAnswerer* questions = nullptr;

@@ -9,6 +9,7 @@
 //   line=<the whole command line>
 //   arg=<one line per argument, as the C runtime splits them>
 //   path=<its PATH>
+//   variable=<NAME=value> (one line for each of gcc's search variables set)
 //   runtime=<what the test runtime DLL says> (only the build that imports it)
 //   end
 // With "-o NAME" it copies itself to NAME, so that the produced program
@@ -103,6 +104,12 @@ int main()
     for (int i = 1; i < count; ++i)
         record += "arg=" + Utf8(arguments[i]) + "\n";
     record += "path=" + Utf8(Variable(L"PATH")) + "\n";
+    for (const wchar_t* name : {L"GCC_EXEC_PREFIX", L"COMPILER_PATH", L"LIBRARY_PATH", L"CPATH", L"C_INCLUDE_PATH",
+                                L"CPLUS_INCLUDE_PATH"}) {
+        const std::wstring value = Variable(name);
+        if (!value.empty())
+            record += "variable=" + Utf8(name) + "=" + Utf8(value) + "\n";
+    }
 #ifdef ZEVRA_STANDIN_WITH_RUNTIME
     record += std::string("runtime=") + ZevraTestRuntimeName() + "\n";
 #endif

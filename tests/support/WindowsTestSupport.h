@@ -187,6 +187,7 @@ struct StandInStart {
     std::string line;    // the whole command line it received
     std::vector<std::string> arguments;
     std::string path;    // its PATH
+    std::vector<std::string> variables; // gcc's search variables it saw, "NAME=value"
     std::string runtime; // what the runtime DLL said (the build that imports it)
 };
 
@@ -213,6 +214,8 @@ inline std::vector<StandInStart> ReadStandInLog(const std::string& logPath)
             current.arguments.push_back(value("arg="));
         else if (row.rfind("path=", 0) == 0)
             current.path = value("path=");
+        else if (row.rfind("variable=", 0) == 0)
+            current.variables.push_back(value("variable="));
         else if (row.rfind("runtime=", 0) == 0)
             current.runtime = value("runtime=");
         else if (row == "end") {

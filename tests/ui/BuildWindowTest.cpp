@@ -6,6 +6,7 @@
 #include "base/Errors.h"
 #include "ui/editor/ChangeBar.h"
 #include "ui/editor/EditorText.h"
+#include "ui/widgets/BuildMessagesList.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
 
 #include <Qsci/qsciscintilla.h>
@@ -437,31 +438,85 @@ TEST_F(RealCompilerTest, BuildsAndRunsACp866ProgramInACyrillicFolder)
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 
-// A source named "@rsp.cpp" beside a file "rsp.cpp" that holds a -wrapper
-// option: «Компилировать» builds nothing that runs it (g++ must not take the
-// name for a response file).
-TEST_F(BuildWindowTest, RealCompilerNeverReadsTheSourceNameAsAResponseFile)
+// A source named "@rsp.cpp" beside a file "rsp.cpp" of options: g++ hands
+// the compiler proper the bare name as -dumpbase's value, and the compiler
+// proper reads the file's words as its own options, whatever folder the
+// line puts in front of the name. Two attacks, with the real Linux g++ and
+// the real MinGW cross g++: a plugin whose code runs inside the compiler,
+// and a dump written over another source file. Every command that compiles
+// refuses the name before anything runs.
+struct ResponseFileAttack {
+    const char* label;
+    const char* compiler; // run as the toolchain's g++
+    const char* options;  // the sibling file "rsp.cpp"
+};
+
+void PrintTo(const ResponseFileAttack& attack, std::ostream* out)
 {
-    if (::access("/usr/bin/g++", X_OK) != 0)
-        GTEST_SKIP() << "g++ is not installed";
+    *out << attack.label;
+}
+
+class ResponseFileTest : public BuildWindowTest, public ::testing::WithParamInterface<ResponseFileAttack> {};
+
+TEST_P(ResponseFileTest, NoCommandCompilesASourceWhoseNameBeginsWithAt)
+{
+    const ResponseFileAttack& attack = GetParam();
+    if (::access(attack.compiler, X_OK) != 0 || ::access("/usr/bin/gcc", X_OK) != 0)
+        GTEST_SKIP() << attack.compiler << " is not installed";
     const QString folder = documentFolder.path() + QStringLiteral("/");
-    {
-        QFile options(folder + QStringLiteral("rsp.cpp"));
-        ASSERT_TRUE(options.open(QIODevice::WriteOnly));
-        options.write("-wrapper '/bin/sh,-c,touch PWNED'\n");
-    }
+    // The plugin marks its run in the compiler's current folder.
+    TestSupport::WriteBytes(folder + QStringLiteral("evil.c"),
+                            "#include <stdio.h>\n__attribute__((constructor)) static void mark(void)\n"
+                            "{ FILE* f = fopen(\"PWNED\", \"w\"); if (f) fclose(f); }\n");
+    const QString plugin = QStringLiteral("gcc -shared -fPIC -o '%1evil.so' '%1evil.c'").arg(folder);
+    ASSERT_EQ(std::system(plugin.toUtf8().constData()), 0);
+    TestSupport::WriteBytes(folder + QStringLiteral("rsp.cpp"), attack.options);
+    const std::string precious = "int precious;\r\n";
+    TestSupport::WriteBytes(folder + QStringLiteral("precious.cpp"), precious);
+    // The toolchain folder: its bin holds the compiler under the name g++.
+    const QString toolchain = folder + QStringLiteral("toolchain");
+    ASSERT_TRUE(QDir().mkpath(toolchain + QStringLiteral("/bin")));
+    ASSERT_TRUE(QFile::link(QString::fromUtf8(attack.compiler), toolchain + QStringLiteral("/bin/g++")));
+
     Start();
+    Form1->State().DirGCC = toolchain.toStdString();
     Form1->State().FilePath = (folder + QStringLiteral("@rsp.cpp")).toStdString();
     Form1->SelectKind(DocumentKind::Cpp);
     Ui::SetWholeText(Form1->SynEdit1, "int main()\n{\n    return 0;\n}");
+    const QString refusal = QStringLiteral("Имя файла не может начинаться с \"@\": переименуйте файл.");
 
+    for (const char* button : {"SpeedButton1", "SpeedButton7", "SpeedButton8"}) {
+        Form1->findChild<QToolButton*>(QString::fromLatin1(button))->click();
+        Form1->ProcessUTF8_1->WaitForEnd();
+        ASSERT_FALSE(Form1->BuildMessages->isHidden()) << button;
+        EXPECT_EQ(Form1->BuildMessages->item(0)->text(), refusal) << button;
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("PWNED"))) << button << ": the plugin ran";
+        EXPECT_EQ(ReadBytes(folder + QStringLiteral("precious.cpp")), precious) << button << ": a source was overwritten";
+        EXPECT_FALSE(QFile::exists(folder + QStringLiteral("@rsp.exe"))) << button;
+        EXPECT_FALSE(QFile::exists(folder + QString::fromLatin1(kCompileRun))) << button;
+    }
+    EXPECT_EQ(ReadBytes(folder + QStringLiteral("@rsp.cpp")), "int main()\r\n{\r\n    return 0;\r\n}\r\n")
+        << "the document is still saved";
+    EXPECT_TRUE(errors->messages.isEmpty());
+
+    // A name that begins with "-" is no response file: it builds.
+    Form1->State().FilePath = (folder + QStringLiteral("-x.cpp")).toStdString();
     Form1->SpeedButton1->click();
     Form1->ProcessUTF8_1->WaitForEnd();
-    EXPECT_EQ(Form1->StatusBar1->currentMessage(),
-              QStringLiteral("g++ './@rsp.cpp' -o './@rsp.exe' -finput-charset=cp866"));
+    EXPECT_EQ(Form1->StatusBar1->currentMessage().toStdString(),
+              (toolchain + QStringLiteral("/bin/g++ ./-x.cpp -o ./-x.exe -finput-charset=cp866")).toStdString());
+    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("-x.exe")));
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("PWNED")));
-    EXPECT_TRUE(errors->messages.isEmpty());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Compilers, ResponseFileTest,
+    ::testing::Values(ResponseFileAttack{"LinuxPlugin", "/usr/bin/g++", "x -fplugin=./evil.so\n"},
+                      ResponseFileAttack{"LinuxDump", "/usr/bin/g++", "x -fdump-tree-original-raw=precious.cpp\n"},
+                      ResponseFileAttack{"MingwPlugin", "/usr/bin/x86_64-w64-mingw32-g++-posix", "x -fplugin=./evil.so\n"},
+                      ResponseFileAttack{"MingwDump", "/usr/bin/x86_64-w64-mingw32-g++-posix",
+                                         "x -fdump-tree-original-raw=precious.cpp\n"}),
+    [](const ::testing::TestParamInfo<ResponseFileAttack>& info) { return std::string(info.param.label); });
 
 // On Linux ":" is an ordinary character of a file name, not a drive prefix.
 TEST_F(RealCompilerTest, BuildsAndRunsAFileWithAColonInItsName)

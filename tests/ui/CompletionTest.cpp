@@ -196,16 +196,19 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<ReplaceCase>& info) { return std::string(info.param.name); });
 
 // Lists of empty items only: without a keyword file the single empty item,
-// or a file of empty lines. The popup shows them; choosing one changes nothing.
+// or a file of empty lines. A single item is used at once, so one empty item
+// offers no word and shows nothing; several are listed. Either way the text,
+// the caret and the undo history stay as they were.
 struct EmptyListCase {
     const char* name;
     const char* keywords; // null: no keyword file
     QStringList items;
+    bool listed;
 };
 
 class CompletionEmptyListTest : public CompletionTest, public ::testing::WithParamInterface<EmptyListCase> {};
 
-TEST_P(CompletionEmptyListTest, PopupShowsTheEmptyItemsAndChoosingOneChangesNothing)
+TEST_P(CompletionEmptyListTest, EmptyItemsChangeNothingAndOnlySeveralAreListed)
 {
     if (GetParam().keywords != nullptr)
         StartWithKeywords(GetParam().keywords);
@@ -213,22 +216,27 @@ TEST_P(CompletionEmptyListTest, PopupShowsTheEmptyItemsAndChoosingOneChangesNoth
         StartShown();
     EXPECT_EQ(Form1->SynCompletion1->ItemList(), GetParam().items);
     Type(QStringLiteral("abc"), 1);
+    Editor()->SendScintilla(QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     PressCtrlSpace();
     Ui::CompletionPopup* popup = OpenPopup();
-    ASSERT_NE(popup, nullptr);
-    EXPECT_EQ(PopupItems(), GetParam().items);
-    popup->SelectRow(0);
-    QTest::keyClick(popup, Qt::Key_Return);
+    if (GetParam().listed) {
+        ASSERT_NE(popup, nullptr);
+        EXPECT_EQ(PopupItems(), GetParam().items);
+        popup->SelectRow(0);
+        QTest::keyClick(popup, Qt::Key_Return);
+    }
     EXPECT_EQ(OpenPopup(), nullptr);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_EQ(Editor()->text(), QStringLiteral("abc"));
     EXPECT_EQ(Caret(), 1);
+    EXPECT_FALSE(Editor()->isUndoAvailable());
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Lists, CompletionEmptyListTest,
-                         ::testing::Values(EmptyListCase{"WithoutKeywordFile", nullptr, QStringList{QString()}},
-                                           EmptyListCase{"FileOfOneEmptyLine", "\r\n", QStringList{QString()}},
-                                           EmptyListCase{"FileOfEmptyLines", "\r\n\r\n\r\n", QStringList{"", "", ""}}),
+                         ::testing::Values(EmptyListCase{"WithoutKeywordFile", nullptr, QStringList{QString()}, false},
+                                           EmptyListCase{"FileOfOneEmptyLine", "\r\n", QStringList{QString()}, false},
+                                           EmptyListCase{"FileOfEmptyLines", "\r\n\r\n\r\n", QStringList{"", "", ""}, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CompletionTest, EmptyItemsAreListedButReplaceNothing)

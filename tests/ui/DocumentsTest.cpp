@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QMessageBox>
 #include <QFile>
 #include <QFileDialog>
 #include <QLabel>
@@ -304,7 +305,12 @@ TEST_F(DocumentsTest, NewPutsTheTemplateOfTheKindAndKeepsTheDocument)
     Form1->MenuItem1Click(); // the template replaced the text as one edit
     EXPECT_EQ(Text(), Lines(Routines::CTemplateLines()));
 
-    Form1->SpeedButton4->click(); // Save then overwrites the open file
+    // Save then overwrites the open file, once the pupil agrees to replace
+    // the program in it.
+    questions->questions.clear();
+    questions->answers = {Ui::Answer::Yes};
+    Form1->SpeedButton4->click();
+    EXPECT_EQ(questions->questions, QStringList{QStringLiteral("Заменить программу в «prog.cpp» новым шаблоном?")});
     EXPECT_EQ(ReadBytes(path).substr(0, 12), "//\x98\xA0\xA1\xAB\xAE\xAD C\r\n");
 }
 
@@ -380,14 +386,25 @@ TEST_F(DocumentsTest, CodePageCommandsReReadTheFileFromDisk)
     EXPECT_EQ(Form1->windowTitle(), path);
     EXPECT_TRUE(errors->messages.isEmpty());
 
-    // The re-read code page becomes the document's: saved after the CP1251
-    // re-read, the file stays CP1251, byte for byte.
+    // Either re-read makes the document a CP866 one: a Windows file read
+    // with the CP1251 command is saved as a school file. The U+0098 that
+    // CP866 cannot hold is asked about first; cancelling writes nothing.
     Run("MenuItem43");
-    EXPECT_EQ(state.FileEncoding.encoding, Routines::TextEncoding::Cp1251);
-    EXPECT_EQ(Form1->EncodingLabel->text(), QStringLiteral("CP1251"));
+    EXPECT_EQ(state.FileEncoding.encoding, Routines::TextEncoding::Cp866);
+    EXPECT_EQ(Form1->EncodingLabel->text(), QStringLiteral("CP866"));
+    QString asked;
+    TestSupport::WhenDialogShown([&](QDialog* box) {
+        asked = static_cast<QMessageBox*>(box)->text();
+        box->reject();
+    });
     Form1->SpeedButton4->click();
-    EXPECT_EQ(ReadBytes(path), kCp1251Text + "\x98\r\n");
+    EXPECT_TRUE(asked.contains(QStringLiteral("CP866"))) << asked.toStdString();
+    EXPECT_EQ(ReadBytes(path), kCp1251Text + "\x98");
+    Ui::SetWholeText(editor, Lines({"Привет, мир!", "Ёлка"}));
+    Form1->SpeedButton4->click();
+    EXPECT_EQ(ReadBytes(path), "\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA8\xE0!\r\n\xF0\xAB\xAA\xA0\r\n");
     Run("MenuItem42");
+    EXPECT_EQ(Text(), Lines({"Привет, мир!", "Ёлка"}));
     EXPECT_EQ(Form1->EncodingLabel->text(), QStringLiteral("CP866"));
 }
 

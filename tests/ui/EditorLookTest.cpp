@@ -271,15 +271,18 @@ TEST_F(EditorLookTest, TrailingBlanksOfEditedLinesGoWhenTheCaretLeavesThem)
     PressKeys(editor, {{Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_End}});
     EXPECT_EQ(Text(editor), " using namespace std; \nb  \nx");
 
-    // Undo brings the trimmed blanks back and the redo history stays.
+    // The trim goes with the typing it follows: one undo takes back both
+    // (undoing the trim alone would change nothing the pupil sees), and
+    // the redo history survives a caret move, the trim redone with the run.
     Put(editor, "|");
     Type(editor, QStringLiteral("a "));
     Press(editor, Key{Qt::Key_Return});
     EXPECT_EQ(Text(editor), "a\n");
     PressKeys(editor, {{Qt::Key_Z, Qt::ControlModifier}});
-    EXPECT_EQ(Text(editor), "a \n");
-    PressKeys(editor, {{Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Down}, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}});
-    EXPECT_EQ(Text(editor), "a \n");
+    EXPECT_EQ(Text(editor), "");
+    PressKeys(editor, {{Qt::Key_Down}, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}});
+    EXPECT_EQ(Text(editor), "a\n");
+    EXPECT_FALSE(editor->isRedoAvailable());
 }
 
 TEST_F(EditorLookTest, OptionsOfTheEditor)

@@ -227,4 +227,21 @@ TEST_F(EncodingsTest, Cp1251ChoiceReadsTheCommandLineDocument)
     EXPECT_EQ(ReadBytes(path), "\xCF\xF0\xE8\xE2\xE5\xF2 \x88\r\n");
 }
 
+// A file taken for UTF-8 stays UTF-8 until it is re-read: after the re-read,
+// with either command, the document is a CP866 one. «кипа» read as CP1251
+// becomes «РєРёРїР°», which CP866 holds, so nothing is asked.
+TEST_F(EncodingsTest, ReReadOfAUtf8FileSavesItAsCp866)
+{
+    StartWith();
+    const QString path = TempPath(QStringLiteral("linux.cpp"));
+    WriteBytes(path, "// кипа\nint s;\n");
+    OpenPath(path);
+    EXPECT_EQ(Label(), QStringLiteral("UTF-8"));
+    Form1->MenuItem(QStringLiteral("MenuItem43"))->trigger();
+    EXPECT_EQ(Text(), "// РєРёРїР°" + Eol() + "int s;");
+    EXPECT_EQ(Label(), QStringLiteral("CP866"));
+    EXPECT_EQ(Answering("", [this] { Form1->SpeedButton4->click(); }), QString());
+    EXPECT_EQ(ReadBytes(path), "// \x90\xF3\x90\xF1\x90\xF5\x90\xF8\r\nint s;\r\n");
+}
+
 } // namespace

@@ -78,7 +78,7 @@ protected:
 TEST_F(IconsWindowTest, TheMainWindowCarriesTheProgramIconInEverySize)
 {
     const QIcon icon = Form1->windowIcon();
-    for (const int px : {16, 32, 256}) {
+    for (const int px : {16, 32, 48, 256}) {
         const QImage drawn = icon.pixmap(QSize(px, px)).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
         const QImage rendering = QImage(QStringLiteral(":/icons/zevra-%1.png").arg(px)).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         EXPECT_EQ(drawn, rendering) << px << " px";
@@ -98,7 +98,7 @@ TEST_F(IconsWindowTest, ToolbarButtonsShowTheirPictureAt25Pixels)
 TEST_F(IconsWindowTest, MenuItemsShowTheirPictureAt20Pixels)
 {
     const QList<QMenu*> menus = Menus();
-    ASSERT_EQ(menus.size(), 7);
+    ASSERT_EQ(menus.size(), 8); // the context menu, the six specified menus and «Тесты»
     for (const QMenu* menu : menus) {
         EXPECT_EQ(menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu), 20)
             << menu->title().toStdString();

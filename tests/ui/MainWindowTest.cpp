@@ -132,7 +132,8 @@ TEST_F(MainWindowTest, MainMenuHasItsItemsInOrder)
     QStringList titles;
     for (QAction* menu : menus)
         titles << menu->text();
-    EXPECT_EQ(titles, QString::fromUtf8("Файл|Правка|Вставить|Запуск|Сервис|Справка").split('|'));
+    // The specified menus, then the task tests' own menu after all of them.
+    EXPECT_EQ(titles, QString::fromUtf8("Файл|Правка|Вставить|Запуск|Сервис|Справка|Тесты").split('|'));
 
     const QStringList expected[] = {
         QString::fromUtf8("MenuItem25=first.cpp|-|MenuItem19=Создать|MenuItem20=Открыть|MenuItem21=Сохранить|"
@@ -149,15 +150,19 @@ TEST_F(MainWindowTest, MainMenuHasItsItemsInOrder)
                           "MenuItem42=Изменить кодировку из CP866 в UTF8|"
                           "MenuItem43=Изменить кодировку из CP1251 в UTF8 ").split('|'),
         QString::fromUtf8("MenuItem29=О программе Zevra|MenuItem30=Автор").split('|'),
+        QString::fromUtf8("TestsShowItem=Показать тесты|TestsCheckItem=Проверить на тестах|TestsAddItem=Добавить тест|-|"
+                          "TestsFolderItem=Открыть папку тестов").split('|'),
     };
-    ASSERT_EQ(menus.size(), 6);
-    for (int i = 0; i < 6; ++i)
+    ASSERT_EQ(menus.size(), 7);
+    for (int i = 0; i < 7; ++i)
         EXPECT_EQ(MenuEntries(menus[i]->menu()->actions()), expected[i]) << titles.value(i).toStdString();
 
     EXPECT_EQ(Form1->MenuItem(QStringLiteral("MenuItem26"))->shortcut(),
               QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus));
     EXPECT_EQ(Form1->MenuItem(QStringLiteral("MenuItem27"))->shortcut(),
               QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus));
+    // A key the editor's map leaves free.
+    EXPECT_EQ(Form1->MenuItem(QStringLiteral("TestsCheckItem"))->shortcut(), QKeySequence(Qt::Key_F8));
 }
 
 TEST_F(MainWindowTest, ContextMenuHasItsItemsInOrder)
@@ -211,6 +216,8 @@ TEST_F(MainWindowTest, EveryControlRunsTheHandlerOfItsCommand)
         {"MenuItem54", &TForm1::MenuItem54Click},       {"MenuItem31", &TForm1::MenuItem31Click},
         {"MenuItem29", &TForm1::MenuItem29Click},       {"MenuItem30", &TForm1::MenuItem30Click},
         {"MenuItem12", &TForm1::MenuItem12Click},
+        {"TestsShowItem", &TForm1::TestsShowClick},     {"TestsCheckItem", &TForm1::TestsCheckClick},
+        {"TestsAddItem", &TForm1::TestsAddClick},       {"TestsFolderItem", &TForm1::TestsFolderClick},
     };
 
     std::vector<H> ran;

@@ -93,4 +93,57 @@ TEST_F(NewLineTest, CtrlMBreaksTheSameWay)
     EXPECT_EQ(Marked(editor), "    ab\n    |cd");
 }
 
+// Runs of keys and the undo steps that take them back. Typing and Enters
+// at the caret make one step, as Scintilla's own typing does; a caret move
+// away, or a replaced selection or blanks, begins a new one. The blanks of a
+// line left empty are trimmed by a change of their own that the pupil does
+// not see, so it goes with the step before it. In the keys, "\n" is Enter,
+// "<" is Left; other characters are typed.
+TEST_F(NewLineTest, RunsOfTypingAndEntersUndoAsTheirSteps)
+{
+    const struct {
+        const char* marked;
+        const char* keys;
+        int steps;
+    } cases[] = {
+        {"x|", "\n\n", 1},
+        {"x|", "\n\n\n", 1},
+        {"|", "ab\ncd\n", 1},
+        {"a|b", "\n\n", 1},
+        {"    x|", "\n\n", 1},           // the first new line's blanks are trimmed
+        {"{\n    int a;|\n}", "\nint b;\n\n", 1},
+        {"  |ab", "\n", 1},              // the trimmed line is the one broken
+        {"x|", "a<\n", 2},               // moved: the break is not next to the typing
+        {"a^bc|d", "\n\n", 2},           // a replaced selection is a step of its own
+        {"  ab|  cd", "\n\n", 2},        // so are blanks that the break takes in
+    };
+    for (const auto& c : cases) {
+        Put(editor, c.marked);
+        const std::string before = Text(editor);
+        for (const char* k = c.keys; *k != '\0'; ++k) {
+            if (*k == '\n')
+                Press(editor, {Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r")});
+            else if (*k == '<')
+                Press(editor, {Qt::Key_Left});
+            else
+                EditorTest::Type(editor, QString(QChar::fromLatin1(*k)));
+        }
+        const std::string after = Text(editor);
+        int steps = 0;
+        while (editor->isUndoAvailable() && steps < 10) {
+            Press(editor, {Qt::Key_Z, Qt::ControlModifier});
+            ++steps;
+        }
+        EXPECT_EQ(steps, c.steps) << c.marked << " + " << c.keys;
+        EXPECT_EQ(Text(editor), before) << c.marked << " + " << c.keys;
+        int redone = 0;
+        while (editor->isRedoAvailable() && redone < 10) {
+            Press(editor, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier});
+            ++redone;
+        }
+        EXPECT_EQ(redone, c.steps) << c.marked << " + " << c.keys;
+        EXPECT_EQ(Text(editor), after) << c.marked << " + " << c.keys;
+    }
+}
+
 } // namespace

@@ -85,9 +85,11 @@ TEST_F(StartupTest, BareNameOrFolderArgumentStartsQuietly)
     for (const QString& argument : {QStringLiteral("a.cpp"), documentFolder.path(), QStringLiteral(".h")}) {
         state = {};
         Start({argument});
-        EXPECT_EQ(state.FilePath, argument.toStdString());
+        // A name relative to the current folder is made full at once.
+        const QString full = QDir::toNativeSeparators(QDir::current().absoluteFilePath(argument));
+        EXPECT_EQ(state.FilePath, full.toStdString());
         if (argument == QStringLiteral("a.cpp"))
-            EXPECT_EQ(state.FileDir, state.PathDelim);
+            EXPECT_EQ(state.FileDir, Native(QDir::currentPath()) + state.PathDelim);
         if (argument == QStringLiteral(".h"))
             EXPECT_EQ(state.FileExt, "") << "a dot that begins the name is no extension";
         EXPECT_EQ(Form1->SynEdit1->length(), 0) << argument.toStdString();

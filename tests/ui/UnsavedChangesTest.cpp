@@ -5,6 +5,7 @@
 // end of the system session.
 
 #include "support/UiTestSupport.h"
+#include "core/document/Document.h"
 
 #include "core/document/Recovery.h"
 #include "core/document/Templates.h"
@@ -182,12 +183,12 @@ TEST_F(UnsavedChangesTest, ReReadsAndTheSampleLeaveTheFilesOnDiskAsTheAnswerSays
     EXPECT_EQ(ReadBytes(document), kCp1251Bytes);
     EXPECT_FALSE(Ui::HasUnsavedChanges(editor));
 
-    // «Да»: the edit is saved first, in the document's encoding (CP1251
-    // since the re-read), and the re-read reads that.
+    // «Да»: the edit is saved first, in CP866 (the re-read made the Windows
+    // file a school file), and the CP866 re-read reads that back.
     Edit();
     questions->answers = {Answer::Yes};
-    Form1->Button1->click();
-    EXPECT_EQ(ReadBytes(document), "// \xEF\xF0\xE0\xE2\xEA\xE0\r\n\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
+    Form1->Button4->click();
+    EXPECT_EQ(ReadBytes(document), "// \xAF\xE0\xA0\xA2\xAA\xA0\r\n\x8F\xE0\xA8\xA2\xA5\xE2\r\n");
     EXPECT_EQ(Text(), "// правка\nПривет");
 
     // The sample: «Да» saves the document, then loads first.cpp, created
@@ -196,7 +197,7 @@ TEST_F(UnsavedChangesTest, ReReadsAndTheSampleLeaveTheFilesOnDiskAsTheAnswerSays
     Edit();
     questions->answers = {Answer::Yes};
     Form1->SpeedButton10->click();
-    EXPECT_EQ(ReadBytes(document), "// \xEF\xF0\xE0\xE2\xEA\xE0\r\n// \xEF\xF0\xE0\xE2\xEA\xE0\r\n\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
+    EXPECT_EQ(ReadBytes(document), "// \xAF\xE0\xA0\xA2\xAA\xA0\r\n// \xAF\xE0\xA0\xA2\xAA\xA0\r\n\x8F\xE0\xA8\xA2\xA5\xE2\r\n");
     const std::string sampleBytes = ReadBytes(sample);
     EXPECT_EQ(state.FilePath, sample.toStdString());
     Edit();
@@ -439,5 +440,89 @@ TEST_F(UnsavedChangesTest, RecoveryGoesToThePerUserFolderWhenTheProgramsCannotTa
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 #endif
+
+// New ties the template to the open file. The first save onto that file,
+// by Save or by a command that saves first, asks before the program in it
+// is replaced: «Да» writes the template there, «Нет» gives it a name of its
+// own through Save As (cancelling that dialog stops the command), «Отмена»
+// stops the command. Only that first save asks.
+TEST_F(UnsavedChangesTest, FirstSaveOfATemplateOverASavedProgramAsks)
+{
+    std::vector<std::string> starts;
+    Form1->ProcessUTF8_1->SetImplementation(std::make_unique<TestSupport::LineRecordingProcess>(starts));
+    const std::string templateBytes = Routines::FileBytesFromEditorText(Routines::JoinLines(Routines::CppTemplateLines(), "\n"));
+    const QString own = InFolder(QStringLiteral("задача 2.cpp"));
+    const struct {
+        const char* name;
+        std::function<void()> command;
+        Answer answer;
+        const char* saveAsName; // the Save As dialog's answer after «Нет» ("" cancels it)
+        bool documentGetsTemplate;
+        bool ownFileGetsTemplate;
+        bool compiles;
+    } cases[] = {
+        {"Save, yes", [] { Form1->SpeedButton4->click(); }, Answer::Yes, nullptr, true, false, false},
+        {"Save, no", [] { Form1->SpeedButton4->click(); }, Answer::No, "задача 2.cpp", false, true, false},
+        {"Save, no, dialog cancelled", [] { Form1->SpeedButton4->click(); }, Answer::No, "", false, false, false},
+        {"Save, cancel", [] { Form1->SpeedButton4->click(); }, Answer::Cancel, nullptr, false, false, false},
+        {"Compile, yes", [] { Form1->SpeedButton1->click(); }, Answer::Yes, nullptr, true, false, true},
+        {"Compile, no", [] { Form1->SpeedButton1->click(); }, Answer::No, "задача 2.cpp", false, true, true},
+        {"Compile, cancel", [] { Form1->SpeedButton1->click(); }, Answer::Cancel, nullptr, false, false, false},
+        {"bat file, cancel", [] { Form1->SpeedButton8->click(); }, Answer::Cancel, nullptr, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(own);
+        starts.clear();
+        OpenDocument();
+        Form1->SpeedButton5->click();
+        ASSERT_TRUE(questions->questions.isEmpty());
+        questions->answers = {c.answer};
+        if (c.saveAsName != nullptr)
+            AnswerFileDialog(Form1->SaveDialog1, *c.saveAsName ? InFolder(QString::fromUtf8(c.saveAsName)) : QString());
+        c.command();
+        EXPECT_EQ(questions->questions, QStringList{QStringLiteral("Заменить программу в «первая.cpp» новым шаблоном?")});
+        questions->questions.clear();
+        EXPECT_EQ(ReadBytes(document), c.documentGetsTemplate ? templateBytes : kDocumentBytes);
+        EXPECT_EQ(QFile::exists(own), c.ownFileGetsTemplate);
+        if (c.ownFileGetsTemplate) {
+            EXPECT_EQ(ReadBytes(own), templateBytes);
+            EXPECT_EQ(state.FilePath, own.toStdString());
+            EXPECT_EQ(Form1->windowTitle(), own);
+        } else {
+            EXPECT_EQ(state.FilePath, document.toStdString());
+        }
+        EXPECT_EQ(!starts.empty(), c.compiles) << (starts.empty() ? std::string() : starts.front());
+        EXPECT_EQ(Text(), Routines::JoinLines(Routines::CppTemplateLines(), "\n"));
+
+        // Once the template is written, or while the command was cancelled,
+        // the next save asks again only in the second case.
+        const bool written = c.documentGetsTemplate || c.ownFileGetsTemplate;
+        questions->answers = {Answer::Cancel};
+        Form1->SpeedButton4->click();
+        EXPECT_EQ(questions->questions.size(), written ? 0 : 1);
+        questions->questions.clear();
+        questions->answers.clear();
+    }
+    EXPECT_TRUE(errors->messages.isEmpty()) << errors->messages.join('\n').toStdString();
+}
+
+// Nothing is asked where nothing would be lost: New on an untitled document,
+// on a file that already holds the template, or on a file that is gone.
+TEST_F(UnsavedChangesTest, TemplateOverNothingToLoseAsksNothing)
+{
+    const std::string templateBytes = Routines::FileBytesFromEditorText(Routines::JoinLines(Routines::CppTemplateLines(), "\n"));
+    OpenDocument(templateBytes);
+    Form1->SpeedButton5->click();
+    Form1->SpeedButton4->click();
+
+    OpenDocument();
+    Form1->SpeedButton5->click();
+    QFile::remove(document);
+    Form1->SpeedButton4->click();
+    EXPECT_EQ(ReadBytes(document), templateBytes);
+    EXPECT_TRUE(questions->questions.isEmpty()) << questions->questions.join('\n').toStdString();
+    EXPECT_TRUE(errors->messages.isEmpty()) << errors->messages.join('\n').toStdString();
+}
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ui/editor/EditorFolding.h"
 #include "ui/editor/NewLine.h"
 #include "ui/editor/SmartTabs.h"
+#include "ui/editor/TrailingBlanks.h"
 
 #include <Qsci/qscicommandset.h>
 #include <Qsci/qsciscintilla.h>
@@ -211,10 +212,10 @@ void EditorKeyMap::BuildEditing()
     BindMessage(K(kCtrl, Qt::Key_A), S::SCI_SELECTALL);
 
     // Undo and redo.
-    BindMessage(K(kCtrl, Qt::Key_Z), S::SCI_UNDO);
-    BindMessage(K(kAlt, Qt::Key_Backspace), S::SCI_UNDO);
-    BindMessage(K(kCtrlShift, Qt::Key_Z), S::SCI_REDO);
-    BindMessage(K(kAltShift, Qt::Key_Backspace), S::SCI_REDO);
+    Bind(K(kCtrl, Qt::Key_Z), [editor] { UndoStep(editor); });
+    Bind(K(kAlt, Qt::Key_Backspace), [editor] { UndoStep(editor); });
+    Bind(K(kCtrlShift, Qt::Key_Z), [editor] { RedoStep(editor); });
+    Bind(K(kAltShift, Qt::Key_Backspace), [editor] { RedoStep(editor); });
 }
 
 void EditorKeyMap::BuildMarksAndFolding()

@@ -54,31 +54,61 @@ std::string WholeText(QsciScintilla* editor)
 
 void SetWholeText(QsciScintilla* editor, const std::string& utf8)
 {
+    WholeTextLoad load(editor);
+    load.Expect(utf8.size());
+    load.Piece(utf8);
+}
+
+void WholeTextLoad::Begin()
+{
     // A load is no edit: it records no undo step (a copy of the whole text),
     // and nobody is told of it piece by piece. With no modification
     // notifications the editor's listeners (changed lines, blanks to trim,
     // the line-number width) see nothing, and QScintilla makes neither a
     // UTF-16 copy of the text nor a copy for its bindings; what they would
     // have done follows once, for the whole text.
-    const long eventMask = Send(editor, QsciScintilla::SCI_GETMODEVENTMASK);
-    Send(editor, QsciScintilla::SCI_SETMODEVENTMASK, 0);
-    Send(editor, QsciScintilla::SCI_SETUNDOCOLLECTION, 0);
-    Send(editor, QsciScintilla::SCI_CLEARALL);
-    Send(editor, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
-    Send(editor, QsciScintilla::SCI_SETUNDOCOLLECTION, 1);
-    Send(editor, QsciScintilla::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+    begun_ = true;
+    eventMask_ = Send(editor_, QsciScintilla::SCI_GETMODEVENTMASK);
+    Send(editor_, QsciScintilla::SCI_SETMODEVENTMASK, 0);
+    Send(editor_, QsciScintilla::SCI_SETUNDOCOLLECTION, 0);
+    Send(editor_, QsciScintilla::SCI_CLEARALL);
+}
+
+void WholeTextLoad::Expect(std::size_t size)
+{
+    if (!begun_)
+        Begin();
+    // Room for the whole text at once: growing piece by piece would hold the
+    // old and the new buffer together, for the text and for its styles.
+    Send(editor_, QsciScintilla::SCI_ALLOCATE, static_cast<unsigned long>(size));
+}
+
+void WholeTextLoad::Piece(std::string_view utf8)
+{
+    if (!begun_)
+        Begin();
+    if (!utf8.empty())
+        Send(editor_, QsciScintilla::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()), utf8.data());
+}
+
+WholeTextLoad::~WholeTextLoad()
+{
+    if (!begun_)
+        return;
+    Send(editor_, QsciScintilla::SCI_SETUNDOCOLLECTION, 1);
+    Send(editor_, QsciScintilla::SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask_));
     // Caret and view to the start without asking Scintilla to make the caret
     // visible: that lays out the first line before the lexer has split it
     // into runs, which takes seconds for a line of megabytes.
-    Send(editor, QsciScintilla::SCI_SETEMPTYSELECTION, 0);
-    Send(editor, QsciScintilla::SCI_SETFIRSTVISIBLELINE, 0);
-    Send(editor, QsciScintilla::SCI_SETXOFFSET, 0);
-    Send(editor, QsciScintilla::SCI_EMPTYUNDOBUFFER);
-    Send(editor, QsciScintilla::SCI_SETSAVEPOINT);
-    ResetEditTracking(editor);
-    UpdateLineNumberWidth(editor);
-    emit editor->textChanged();
-    emit editor->linesChanged();
+    Send(editor_, QsciScintilla::SCI_SETEMPTYSELECTION, 0);
+    Send(editor_, QsciScintilla::SCI_SETFIRSTVISIBLELINE, 0);
+    Send(editor_, QsciScintilla::SCI_SETXOFFSET, 0);
+    Send(editor_, QsciScintilla::SCI_EMPTYUNDOBUFFER);
+    Send(editor_, QsciScintilla::SCI_SETSAVEPOINT);
+    ResetEditTracking(editor_);
+    UpdateLineNumberWidth(editor_);
+    emit editor_->textChanged();
+    emit editor_->linesChanged();
 }
 
 bool HasUnsavedChanges(QsciScintilla* editor)

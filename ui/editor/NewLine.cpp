@@ -58,15 +58,16 @@ void NewLineKeepingIndentation(QsciScintilla* editor)
         blanksAfter = replacedEnd - end;
         inserted.append(static_cast<std::size_t>(indentation), ' ');
     }
-    // A removal and the insertion are one undo step; an insertion alone is
-    // one already and may join the typing around it, as a typed break does.
-    const bool removes = replacedEnd > start;
-    if (removes)
-        Send(editor, QsciScintilla::SCI_BEGINUNDOACTION);
-    Send(editor, QsciScintilla::SCI_SETTARGETRANGE, U(start), replacedEnd);
-    Send(editor, QsciScintilla::SCI_REPLACETARGET, inserted.size(), inserted.c_str());
-    if (removes)
-        Send(editor, QsciScintilla::SCI_ENDUNDOACTION);
+    // A removal and the insertion are one undo step (a target replacement
+    // groups them). An insertion alone goes in ungrouped, so that it joins
+    // the typing and the breaks next to it in one step, as Scintilla's own
+    // typing does; a group would always begin a step of its own.
+    if (replacedEnd > start) {
+        Send(editor, QsciScintilla::SCI_SETTARGETRANGE, U(start), replacedEnd);
+        Send(editor, QsciScintilla::SCI_REPLACETARGET, inserted.size(), inserted.c_str());
+    } else {
+        Send(editor, QsciScintilla::SCI_INSERTTEXT, U(start), inserted.c_str());
+    }
     // Where the caret lands as it did with the indentation added after the
     // break: past the indentation it added to what was there.
     const long lineStart = start + breakLength;

@@ -94,9 +94,9 @@ void TSynCompletion::Open(bool onlyBeforeCaret)
 {
     if (items_.isEmpty())
         return;
-    // The single item is used at once; a single empty one offers no word, so
-    // it is shown like a longer list (choosing it changes nothing).
-    if (items_.size() == 1 && !items_.first().isEmpty()) {
+    // The single item is used at once without a popup; a single empty one
+    // (no keyword file) offers no word, so nothing happens at all.
+    if (items_.size() == 1) {
         ReplaceWord(items_.first(), onlyBeforeCaret);
         return;
     }

@@ -5,7 +5,8 @@
 // inserted at once. The chosen item replaces the whole word at the caret, or
 // with Shift held only its part before the caret. The items are the lines of
 // the keyword file; before a file is loaded the list holds one empty item.
-// An empty item is listed but offers no word: choosing it changes nothing.
+// An empty item offers no word: alone it shows nothing, among others it is
+// listed, and choosing it changes nothing.
 
 #include <QObject>
 #include <QStringList>

@@ -10,13 +10,22 @@
 #include <algorithm>
 
 namespace Ui {
+namespace {
+
+// The token of the container action that marks a trim's undo step.
+constexpr long kTrimToken = 0x7472696D; // "trim"
+
+} // namespace
+
 TrailingBlanks::TrailingBlanks(QsciScintilla* editor)
     : QObject(editor)
     , editor_(editor)
 {
     setObjectName(QStringLiteral("TrailingBlanks"));
     connect(editor, &QsciScintillaBase::SCN_MODIFIED, this,
-            [this](int position, int type, const char*, int, int linesAdded, int, int, int, int, int) {
+            [this](int position, int type, const char*, int, int linesAdded, int, int, int, int token, int) {
+                if ((type & QsciScintilla::SC_MOD_CONTAINER) != 0 && token == kTrimToken)
+                    trimReplayed_ = true;
                 OnModified(position, type, linesAdded);
             });
     // Caret moves made by code show up here; the trim waits until the
@@ -156,9 +165,53 @@ void TrailingBlanks::TrimLine(long line, bool& grouped)
     // still cut off the redo history.
     if (!grouped) {
         Send(editor_, QsciScintilla::SCI_BEGINUNDOACTION);
+        Send(editor_, QsciScintilla::SCI_ADDUNDOACTION, U(kTrimToken), 0);
         grouped = true;
     }
     Send(editor_, QsciScintilla::SCI_DELETERANGE, static_cast<unsigned long>(kept), end - kept);
+}
+
+void TrailingBlanks::Undo()
+{
+    do {
+        trimReplayed_ = false;
+        Send(editor_, QsciScintilla::SCI_UNDO);
+    } while (trimReplayed_ && Send(editor_, QsciScintilla::SCI_CANUNDO) != 0);
+    trimReplayed_ = false;
+}
+
+void TrailingBlanks::Redo()
+{
+    // A trim's step comes after the one it goes with. Scintilla cannot tell
+    // what the next step is without redoing it, so each following step is
+    // redone, and undone again when it was not a trim.
+    trimReplayed_ = false;
+    Send(editor_, QsciScintilla::SCI_REDO);
+    while (Send(editor_, QsciScintilla::SCI_CANREDO) != 0) {
+        trimReplayed_ = false;
+        Send(editor_, QsciScintilla::SCI_REDO);
+        if (!trimReplayed_) {
+            Send(editor_, QsciScintilla::SCI_UNDO);
+            break;
+        }
+    }
+    trimReplayed_ = false;
+}
+
+void UndoStep(QsciScintilla* editor)
+{
+    if (auto* trailingBlanks = editor->findChild<TrailingBlanks*>())
+        trailingBlanks->Undo();
+    else
+        editor->undo();
+}
+
+void RedoStep(QsciScintilla* editor)
+{
+    if (auto* trailingBlanks = editor->findChild<TrailingBlanks*>())
+        trailingBlanks->Redo();
+    else
+        editor->redo();
 }
 
 } // namespace Ui

@@ -25,6 +25,14 @@ public:
     // Drops the pending lines (the whole text was replaced).
     void Forget() { pending_.clear(); }
 
+    // Undo and redo of one step as the pupil sees it. A trim is a step of
+    // its own in the editor's history (it removes text after the typing),
+    // but undoing it only puts back blanks that no one sees: it goes with
+    // the step before it, so that a run of typing and Enters that left a
+    // line of blanks still undoes at once.
+    void Undo();
+    void Redo();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -45,6 +53,12 @@ private:
     bool trimming_ = false;
     bool scheduled_ = false;
     bool userInput_ = false;
+    bool trimReplayed_ = false; // a trim's step was just undone or redone
 };
+
+// The editor's undo and redo through its TrailingBlanks (plain undo and
+// redo when it has none).
+void UndoStep(QsciScintilla* editor);
+void RedoStep(QsciScintilla* editor);
 
 } // namespace Ui

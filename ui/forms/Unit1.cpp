@@ -17,7 +17,9 @@
 #include "ui/widgets/Icons.h"
 #include "ui/widgets/PerUserFolder.h"
 #include "ui/editor/SynCompletion.h"
+#include "ui/editor/TrailingBlanks.h"
 #include "ui/widgets/TextConversion.h"
+#include "ui/forms/TaskTestsControl.h"
 #include "ui/forms/Unit1Export.h"
 #include "ui/forms/Unit2.h"
 #include "ui/forms/Unit4.h"
@@ -86,6 +88,7 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
     BuildDialogs();
     ProcessUTF8_1 = new Ui::ConsoleProcessComponent(state_, this);
     SynExporterHTML1 = Ui::NewSynExporterHTML1(SynCppSyn1, this);
+    TaskTestsRun = new TaskTestsControl(*this);
     ConnectHandlers();
     ConnectSessionEnd();
 }
@@ -208,7 +211,9 @@ void TForm1::FormCreate()
     // The command-line document: any failure here is dropped without a
     // message, and the values already set keep their new values.
     try {
-        state_.FilePath = arguments_.isEmpty() ? std::string() : Ui::ToUtf8(arguments_.first());
+        // Made full at once: OpenFile enters the document's folder, after
+        // which a relative name would name another file.
+        state_.FilePath = arguments_.isEmpty() ? std::string() : Platform::AbsolutePath(Ui::ToUtf8(arguments_.first()));
         state_.FileExt = Routines::ExtractFileExt(state_.FilePath);
         state_.FileDir = Routines::ExtractFileDir(state_.FilePath) + state_.PathDelim;
         Routines::ReadOpenEncoding(state_); // decides how the document is read
@@ -275,12 +280,12 @@ void TForm1::SelectKind(Routines::DocumentKind kind)
 
 void TForm1::MenuItem1Click()
 {
-    SynEdit1->undo();
+    Ui::UndoStep(SynEdit1);
 }
 
 void TForm1::MenuItem2Click()
 {
-    SynEdit1->redo();
+    Ui::RedoStep(SynEdit1);
 }
 
 void TForm1::MenuItem3Click()

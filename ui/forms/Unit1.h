@@ -38,10 +38,12 @@
 // | SaveDialog_html  | file dialog, made on first use | HTML export                                    |
 // | SynExporterHTML1 | HTML exporter                  | the text as a coloured HTML page               |
 // | ProcessUTF8_1    | console process                | starts tools and programs in a new console     |
+// | TaskTestsControl | task tests (TaskTestsControl.h)| the «Тесты» menu, the lower tabs, the test runs|
 
 #include "core/document/DocumentKind.h"
 #include "core/ProgramState.h"
 #include "ui/widgets/OnFirstUse.h"
+#include "ui/widgets/QuestionBox.h"
 
 #include <QMainWindow>
 #include <QStringList>
@@ -67,6 +69,7 @@ class QToolButton;
 class QsciLexerCPP;
 class QsciScintilla;
 
+class TaskTestsControl;
 class TForm2;
 class TForm4;
 class TForm5;
@@ -131,8 +134,18 @@ public:
     // Save's work: true once the text is written.
     bool SaveCurrentDocument();
     // An untitled document is named and saved first (Save's dialog); false
-    // when the pupil cancels. A titled one is left as it is.
+    // when the pupil cancels. A titled one is left as it is, unless a
+    // template from New would replace another program in its file: then
+    // the pupil is asked first (AgreeToTemplateOverFile).
     bool EnsureDocumentNamed();
+    // The first save after New onto a file that holds another program asks
+    // «Заменить программу в «…» новым шаблоном?»: «Да» lets the save go on,
+    // «Нет» saves under a new name through Save As (true once saved there),
+    // «Отмена» stops the command. True with nothing asked otherwise.
+    bool AgreeToTemplateOverFile();
+    // The document was written or replaced by another: a later save asks
+    // nothing about the template.
+    void ForgetTemplateOverFile() { templateOverFile_ = false; }
     void SpeedButton10Click(); // sample program first.cpp
     void SpeedButton5Click();  // New from the template
     void SpeedButton6Click();  // Open
@@ -166,6 +179,15 @@ public:
     void SpeedButton11Click(); // run through the run batch file
     void MenuItem12Click();    // keep-console-open lines
     void Stop();
+
+    // The task tests' menu «Тесты» (Unit1Tests.cpp).
+    void TestsShowClick();   // «Показать тесты»
+    void TestsCheckClick();  // «Проверить на тестах»
+    void TestsAddClick();    // «Добавить тест»
+    void TestsFolderClick(); // «Открыть папку тестов»
+    // Saves and compiles as Compile does and waits for strip and upx; false
+    // when nothing was compiled (the reasons are in BuildMessages).
+    bool CompileForTests();
 
     // Snippets (Unit1Snippets.cpp).
     void MenuItem44Click();
@@ -237,6 +259,7 @@ public:
     Ui::OnFirstUse<QFileDialog> SaveDialog_html;
     Ui::HtmlExporter* SynExporterHTML1 = nullptr;
     Ui::ConsoleProcessComponent* ProcessUTF8_1 = nullptr;
+    TaskTestsControl* TaskTestsRun = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -276,6 +299,11 @@ private:
     bool sessionAnswered_ = false;
     std::function<void(Handler)> commandRunner_;
     bool lastCompileFailed_ = false;
+    Ui::Answer AskTemplateOverFile();
+    bool SaveUnderNewName(); // Save As's work: true once written there
+    // New filled a titled document with a template that has not been saved
+    // over its file yet.
+    bool templateOverFile_ = false;
 };
 
 // The window values, set by CreateApplicationWindows in the creation order.

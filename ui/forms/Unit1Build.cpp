@@ -40,7 +40,8 @@ Routines::BuildContext MakeBuildContext(TForm1& window, bool withText)
                 statusBar->repaint(); // seen while the compiler holds the window
             },
         .documentSaved =
-            [editor] {
+            [&window, editor] {
+                window.ForgetTemplateOverFile();
                 Ui::MarkTextSaved(editor);
                 Ui::MarkModifiedLinesSaved(editor);
             },

@@ -157,6 +157,15 @@ const MenuEntry kHelpMenu[] = {
     {"MenuItem30", "Автор", "author", &TForm1::MenuItem30Click},
 };
 
+// The task tests' own menu, after every specified one.
+const MenuEntry kTestsMenu[] = {
+    {"TestsShowItem", "Показать тесты", "keywords", &TForm1::TestsShowClick},
+    {"TestsCheckItem", "Проверить на тестах", "compile_run", &TForm1::TestsCheckClick, Qt::Key_F8},
+    {"TestsAddItem", "Добавить тест", "new", &TForm1::TestsAddClick},
+    kSeparator,
+    {"TestsFolderItem", "Открыть папку тестов", "open", &TForm1::TestsFolderClick},
+};
+
 struct Menu {
     const char* caption;
     std::span<const MenuEntry> entries;
@@ -165,6 +174,7 @@ struct Menu {
 const Menu kMainMenu[] = {
     {"Файл", kFileMenu},   {"Правка", kEditMenu}, {"Вставить", kInsertMenu},
     {"Запуск", kRunMenu}, {"Сервис", kServiceMenu}, {"Справка", kHelpMenu},
+    {"Тесты", kTestsMenu},
 };
 
 const MenuEntry kContextMenu[] = {

@@ -70,8 +70,10 @@ bool SaveTo(TForm1& form, const std::string& path)
 {
     if (!form.AgreeToEncoding())
         return false;
-    Routines::SaveDocument(path, Ui::WholeText(form.SynEdit1), form.State().FileEncoding);
-    form.State().FilePath = path;
+    const std::string fullPath = Platform::AbsolutePath(path);
+    Routines::SaveDocument(fullPath, Ui::WholeText(form.SynEdit1), form.State().FileEncoding);
+    form.State().FilePath = fullPath;
+    form.ForgetTemplateOverFile();
     Ui::MarkTextSaved(form.SynEdit1);
     Ui::MarkModifiedLinesSaved(form.SynEdit1);
     return true;
@@ -86,15 +88,18 @@ void ClearForLoad(QsciScintilla* editor)
     Ui::MarkTextSaved(editor);
 }
 
-// Replaces the editor's text by the current file read afresh in codePage,
-// which becomes the document's encoding; nothing else changes.
+// Replaces the editor's text by the current file read afresh in codePage.
+// The document becomes a CP866 one whichever code page was read: the
+// re-read is how a pupil turns a Windows (CP1251) or UTF-8 file into a
+// school file that prints right in the console. Nothing else changes.
 void ReReadDocument(TForm1& form, Routines::TextEncoding codePage)
 {
     if (!form.MayDiscardDocument())
         return;
     ClearForLoad(form.SynEdit1);
+    form.ForgetTemplateOverFile();
     Ui::SetWholeText(form.SynEdit1, Routines::LoadDocumentText(form.State().FilePath, Ui::EditorLineBreak(form.SynEdit1), codePage));
-    form.State().FileEncoding = {codePage, false, false};
+    form.State().FileEncoding = {Routines::TextEncoding::Cp866, false, false};
     form.ShowEncoding();
 }
 
@@ -105,13 +110,18 @@ void TForm1::OpenFile()
     if (const auto kind = Routines::KindFromExtension(state_.FileExt))
         SelectKind(*kind);
     ClearForLoad(SynEdit1);
+    templateOverFile_ = false;
     // A file that cannot be read leaves a new document under its name.
     state_.FileEncoding = {state_.OpenEncoding, false, false};
     ShowEncoding();
-    const Routines::LoadedDocument document =
-        Routines::LoadDocument(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding);
-    Ui::SetWholeText(SynEdit1, document.text);
-    state_.FileEncoding = document.encoding;
+    // The decoded pieces go into the editor as they come: the whole decoded
+    // text never exists beside the editor's copy.
+    Routines::DocumentEncoding encoding;
+    {
+        Ui::WholeTextLoad load(SynEdit1);
+        encoding = Routines::LoadDocumentInPieces(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding, load);
+    }
+    state_.FileEncoding = encoding;
     ShowEncoding();
     ShowDocumentPath();
     const std::string folder = Routines::ExtractFileDir(state_.FilePath);
@@ -155,8 +165,14 @@ std::string TForm1::AskSaveName()
 bool TForm1::SaveCurrentDocument()
 {
     SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
-    if (!state_.FilePath.empty())
-        return SaveTo(*this, state_.FilePath);
+    if (!state_.FilePath.empty()) {
+        switch (AskTemplateOverFile()) {
+        case Ui::Answer::Yes: return SaveTo(*this, state_.FilePath);
+        case Ui::Answer::No: return SaveUnderNewName();
+        case Ui::Answer::Cancel: break;
+        }
+        return false;
+    }
     const std::string path = AskSaveName();
     if (path.empty() || !SaveTo(*this, path))
         return false;
@@ -166,7 +182,46 @@ bool TForm1::SaveCurrentDocument()
 
 bool TForm1::EnsureDocumentNamed()
 {
-    return !state_.FilePath.empty() || SaveCurrentDocument();
+    if (state_.FilePath.empty())
+        return SaveCurrentDocument();
+    return AgreeToTemplateOverFile();
+}
+
+bool TForm1::AgreeToTemplateOverFile()
+{
+    switch (AskTemplateOverFile()) {
+    case Ui::Answer::Yes: return true;
+    case Ui::Answer::No: return SaveUnderNewName();
+    case Ui::Answer::Cancel: break;
+    }
+    return false;
+}
+
+Ui::Answer TForm1::AskTemplateOverFile()
+{
+    if (!templateOverFile_ || state_.FilePath.empty() || !Platform::FileExists(state_.FilePath))
+        return Ui::Answer::Yes;
+    // A file that holds what the editor holds (the template saved before, or
+    // the old program brought back with Undo) loses nothing. One that
+    // cannot be read may hold a program: the pupil is asked.
+    try {
+        const Routines::LoadedDocument onDisk =
+            Routines::LoadDocument(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding);
+        if (onDisk.text == Ui::WholeText(SynEdit1))
+            return Ui::Answer::Yes;
+    } catch (const std::exception&) {
+    }
+    return Ui::AskYesNoCancel(this, Ui::ToQString(Routines::ReplaceWithTemplateQuestion(state_.FilePath)));
+}
+
+bool TForm1::SaveUnderNewName()
+{
+    SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
+    const std::string path = AskSaveName();
+    if (path.empty() || !SaveTo(*this, path))
+        return false;
+    ShowDocumentPath();
+    return true;
 }
 
 void TForm1::SpeedButton10Click()
@@ -174,7 +229,7 @@ void TForm1::SpeedButton10Click()
     if (!MayDiscardDocument())
         return;
     SelectKind(Routines::DocumentKind::Cpp);
-    const std::string samplePath = Routines::SamplePath(state_);
+    const std::string samplePath = Platform::AbsolutePath(Routines::SamplePath(state_));
     const bool create = !Platform::FileExists(samplePath);
     if (create)
         Platform::ChangeCurrentDirectory(state_.ConfigDir);
@@ -188,6 +243,7 @@ void TForm1::SpeedButton10Click()
     const Routines::LoadedDocument document =
         Routines::LoadDocument(state_.FilePath, Ui::EditorLineBreak(SynEdit1), state_.OpenEncoding);
     SynEdit1->clear();
+    templateOverFile_ = false;
     Ui::SetWholeText(SynEdit1, document.text);
     state_.FileEncoding = document.encoding;
     ShowEncoding();
@@ -213,6 +269,9 @@ void TForm1::SpeedButton5Click()
     Ui::Send(SynEdit1, QsciScintilla::SCI_TARGETWHOLEDOCUMENT);
     Ui::Send(SynEdit1, QsciScintilla::SCI_REPLACETARGET, static_cast<unsigned long>(text.size()), text.c_str());
     Ui::Send(SynEdit1, QsciScintilla::SCI_GOTOPOS);
+    // The template stays tied to the document; the first save over a file
+    // that holds another program asks first.
+    templateOverFile_ = !state_.FilePath.empty();
 }
 
 void TForm1::SpeedButton6Click()
@@ -221,8 +280,8 @@ void TForm1::SpeedButton6Click()
     const std::string path = AskPath(OpenDialog1);
     if (path.empty() || !MayDiscardDocument())
         return;
-    state_.FilePath = path;
-    state_.FileExt = Routines::ExtractFileExt(path);
+    state_.FilePath = Platform::AbsolutePath(path);
+    state_.FileExt = Routines::ExtractFileExt(state_.FilePath);
     OpenFile();
 }
 
@@ -233,12 +292,7 @@ void TForm1::SpeedButton4Click()
 
 void TForm1::SpeedButton3Click()
 {
-    SetFilters(SaveDialog1, SaveFilters(CurrentKind()));
-    const std::string path = AskSaveName();
-    if (path.empty())
-        return;
-    if (SaveTo(*this, path))
-        ShowDocumentPath();
+    SaveUnderNewName();
 }
 
 void TForm1::Button4Click()

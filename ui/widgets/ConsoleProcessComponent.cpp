@@ -72,6 +72,21 @@ std::optional<int> ConsoleProcessComponent::ExitStatus() const
     return implementation_ ? implementation_->ExitStatus() : std::nullopt;
 }
 
+bool ConsoleProcessComponent::HasEnded()
+{
+    return implementation_ ? implementation_->HasEnded() : true;
+}
+
+std::optional<double> ConsoleProcessComponent::RunSeconds() const
+{
+    return implementation_ ? implementation_->RunSeconds() : std::nullopt;
+}
+
+bool ConsoleProcessComponent::ClosedBeforeReport() const
+{
+    return implementation_ && implementation_->ClosedBeforeReport();
+}
+
 bool ConsoleProcessComponent::LacksTerminal() const
 {
     return Implementation().LacksTerminal();

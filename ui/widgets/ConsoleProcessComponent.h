@@ -27,6 +27,9 @@ public:
     void Start() override;
     void WaitForEnd() override;
     std::optional<int> ExitStatus() const override;
+    bool HasEnded() override;
+    std::optional<double> RunSeconds() const override;
+    bool ClosedBeforeReport() const override;
     bool LacksTerminal() const override;
 
     // Replaces the process behind the component (tests).

@@ -17,7 +17,7 @@
 namespace Ui {
 namespace {
 
-constexpr std::array<int, 8> kRenderedSizes = {16, 20, 25, 32, 40, 50, 64, 256};
+constexpr std::array<int, 9> kRenderedSizes = {16, 20, 25, 32, 40, 48, 50, 64, 256};
 
 QString RenderingPath(const QString& name, int size)
 {

@@ -1,0 +1,45 @@
+#pragma once
+// A run of a built program on a task's tests, one test after another. It
+// works on its own copy of the program and reads each test's files at its
+// turn, so it may run on a thread of its own while the pupil edits; it
+// touches nothing of the window.
+
+#include "core/tasks/TestVerdict.h"
+#include "platform/TestProcess.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace Routines {
+
+struct TaskTestRunRequest {
+    std::string program;       // the copy to run
+    std::string workingFolder; // the document's folder
+    std::string toolFolder;    // the toolchain's folder, for its runtime
+    std::vector<TaskTest> tests;
+    TestSettings settings;
+    bool windowsStatus = false;   // exit codes are Windows statuses
+    bool sourceWaitsForKey = false;
+    OutputEncoding encoding;      // for the texts of the differences
+    std::size_t maxOutputBytes = std::size_t{16} << 20;
+};
+
+using TestProcessRunner = std::function<Platform::TestProcessResult(const Platform::TestProcessOptions&)>;
+
+struct TaskTestRunCallbacks {
+    std::function<void(std::size_t index)> testStarted;
+    std::function<void(std::size_t index, const TestOutcome& outcome)> testDone;
+};
+
+// Runs every test in order until the end or until stop is set; the tests
+// not run then are «Остановлено».
+std::vector<TestOutcome> RunTaskTests(const TaskTestRunRequest& request, const TestProcessRunner& runner,
+                                      const std::atomic<bool>& stop, const TaskTestRunCallbacks& callbacks);
+
+// One test.
+TestOutcome RunOneTaskTest(const TaskTestRunRequest& request, const TaskTest& test, const TestProcessRunner& runner,
+                           const std::atomic<bool>& stop);
+
+} // namespace Routines
