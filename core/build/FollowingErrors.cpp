@@ -107,13 +107,18 @@ void ArrangeDiagnosticRows(std::vector<BuildMessage>& rows, const SourceFacts& f
             if (!row.inDocument || !cause.inDocument)
                 continue;
             const bool sameLine = row.line == cause.line;
+            // A warning printed just before the first error, on the line above
+            // it: the compiler's first misreading of the same mistake (the
+            // heading of a function inside another one taken for a variable).
+            const bool justBefore = i < firstError && j == firstError && row.line + 1 == cause.line;
             const bool nextLine = row.line == cause.line + 1 && ConfusesWhatFollows(cause.explanationId);
             bool namedThere = false;
             if (NamesAName(row.explanationId) && cause.line != row.line) {
                 const std::string name = FirstQuoted(row.text);
                 namedThere = !name.empty() && LineHasWord(CodeLine(facts, cause.line), name);
             }
-            if ((sameLine && row.kind != MessageKind::Error) || (sameLine && j < i) || nextLine || namedThere) {
+            if ((sameLine && row.kind != MessageKind::Error) || (sameLine && j < i) || justBefore || nextLine ||
+                namedThere) {
                 row.followsLine = cause.line;
                 row.explanation = FollowsText(cause.line);
                 break;

@@ -8,6 +8,7 @@
 #include "core/build/CompilerExplanations.h"
 #include "core/build/CompilerOutput.h"
 #include "platform/CapturedRun.h"
+#include "ExplanationText.h"
 
 #include <gtest/gtest.h>
 
@@ -209,7 +210,24 @@ const RealCase kCases[] = {
 
 const char* const kMinGW = "/usr/bin/x86_64-w64-mingw32-g++-posix";
 
-class CompilerExplanationsTest : public ::testing::TestWithParam<RealCase> {
+std::string CompileLineFor(const RealCase& c, const std::string& source)
+{
+    const std::string kind = c.kind;
+    if (kind == "mingw")
+        return std::string(kMinGW) + " '" + source + "' -o 'моя программа.exe'";
+    if (kind == "cw")
+        return "gcc '" + source + "' -o 'моя программа.exe' " + c.flags;
+    const Routines::DocumentKind documentKind = kind == "c" ? Routines::DocumentKind::C : Routines::DocumentKind::Cpp;
+    const std::string line = Routines::CompileLine("", documentKind, source, "моя программа", Routines::CommandSyntax::PosixShell);
+    const std::string flags = c.flags;
+    if (flags == "setpriv")
+        return "setpriv --reuid=65534 --regid=65534 --clear-groups " + line;
+    return flags.empty() ? line : line + " " + flags;
+}
+
+// Compiles in a folder whose name has a blank and Cyrillic letters, through
+// the captured run the build uses, and reads the report as the build does.
+class RealCompilerFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -231,63 +249,67 @@ protected:
         fs::remove_all(root);
     }
 
+    // False (and the test skipped) when the compiler or setpriv is missing.
+    bool CanCompile(const RealCase& c)
+    {
+        const std::string kind = c.kind;
+        const bool isC = kind == "c" || kind == "cw";
+        const char* compiler = isC ? "/usr/bin/gcc" : kind == "mingw" ? kMinGW : "/usr/bin/g++";
+        if (::access(compiler, X_OK) != 0)
+            return false;
+        return std::string(c.flags) != "setpriv" || ::access("/usr/bin/setpriv", X_OK) == 0;
+    }
+
+    Routines::BuildReport CompileReport(const RealCase& c, std::string& output, std::string& rows)
+    {
+        const std::string kind = c.kind;
+        const bool isC = kind == "c" || kind == "cw";
+        const std::string flags = c.flags;
+        const std::string source = std::string("моя программа.") + (isC ? "c" : "cpp");
+        std::ofstream(folder / source) << c.source;
+        if (flags == "setpriv") {
+            fs::permissions(folder / source, fs::perms::owner_all | fs::perms::others_read | fs::perms::group_read);
+            fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
+                                        fs::perms::group_read | fs::perms::group_exec);
+            fs::permissions(root, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
+        }
+        Platform::CapturedRunOptions options;
+        options.timeLimitMs = 120000;
+        const Platform::CapturedRunResult run = Platform::RunCaptured(CompileLineFor(c, source), options);
+        EXPECT_TRUE(run.exitCode.has_value());
+        output = run.output;
+        Routines::CompiledSource compiled;
+        compiled.known = true;
+        compiled.text = c.source;
+        compiled.cDocument = isC;
+        compiled.osTag = kind == "mingw" ? "win" : "linux";
+        Routines::BuildReport report = Routines::FailedCompileReport(run, source, 1, options.timeLimitMs, compiled);
+        rows.clear();
+        for (const Routines::BuildMessage& message : report.messages)
+            rows += Routines::RowText(message) + "\n";
+        return report;
+    }
+
     fs::path root;
     fs::path folder;
     fs::path savedDir;
 };
 
-std::string CompileLineFor(const RealCase& c, const std::string& source)
-{
-    const std::string kind = c.kind;
-    if (kind == "mingw")
-        return std::string(kMinGW) + " '" + source + "' -o 'моя программа.exe'";
-    if (kind == "cw")
-        return "gcc '" + source + "' -o 'моя программа.exe' " + c.flags;
-    const Routines::DocumentKind documentKind = kind == "c" ? Routines::DocumentKind::C : Routines::DocumentKind::Cpp;
-    const std::string line = Routines::CompileLine("", documentKind, source, "моя программа", Routines::CommandSyntax::PosixShell);
-    const std::string flags = c.flags;
-    if (flags == "setpriv")
-        return "setpriv --reuid=65534 --regid=65534 --clear-groups " + line;
-    return flags.empty() ? line : line + " " + flags;
-}
+class CompilerExplanationsTest : public RealCompilerFixture, public ::testing::WithParamInterface<RealCase> {};
 
 TEST_P(CompilerExplanationsTest, RealMessageIsExplainedByItsRule)
 {
     const RealCase& c = GetParam();
-    const std::string kind = c.kind;
-    const bool isC = kind == "c" || kind == "cw";
-    const char* compiler = isC ? "/usr/bin/gcc" : kind == "mingw" ? kMinGW : "/usr/bin/g++";
-    if (::access(compiler, X_OK) != 0)
-        GTEST_SKIP() << compiler << " is not installed";
-    const std::string flags = c.flags;
-    if (flags == "setpriv" && ::access("/usr/bin/setpriv", X_OK) != 0)
-        GTEST_SKIP() << "setpriv is not installed";
-
-    const std::string source = std::string("моя программа.") + (isC ? "c" : "cpp");
-    std::ofstream(folder / source) << c.source;
-    if (flags == "setpriv") {
-        fs::permissions(folder / source, fs::perms::owner_all | fs::perms::others_read | fs::perms::group_read);
-        fs::permissions(folder, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec |
-                                    fs::perms::group_read | fs::perms::group_exec);
-        fs::permissions(root, fs::perms::owner_all | fs::perms::others_read | fs::perms::others_exec);
-    }
-
-    Platform::CapturedRunOptions options;
-    options.timeLimitMs = 120000;
-    const Platform::CapturedRunResult run = Platform::RunCaptured(CompileLineFor(c, source), options);
-    ASSERT_TRUE(run.exitCode.has_value());
-    Routines::CompiledSource compiled;
-    compiled.known = true;
-    compiled.text = c.source;
-    compiled.cDocument = isC;
-    compiled.osTag = kind == "mingw" ? "win" : "linux";
-    const Routines::BuildReport report = Routines::FailedCompileReport(run, source, 1, options.timeLimitMs, compiled);
+    if (!CanCompile(c))
+        GTEST_SKIP() << c.kind << ": the compiler or setpriv is not installed";
+    std::string output;
+    std::string seen;
+    const Routines::BuildReport report = CompileReport(c, output, seen);
 
     bool explained = false;
-    std::string seen;
-    for (const Routines::BuildMessage& message : report.messages)
-        seen += Routines::RowText(message) + "\n";
     const std::string says = c.says;
+    for (const Routines::BuildMessage& message : report.messages)
+        EXPECT_EQ(TestSupport::ExplanationTextProblem(message.explanation), "") << message.explanation;
     for (const Routines::BuildMessage& message : report.messages) {
         if (message.explanationId != c.rule || message.followsLine != 0)
             continue;
@@ -297,7 +319,7 @@ TEST_P(CompilerExplanationsTest, RealMessageIsExplainedByItsRule)
             explained = true;
     }
     EXPECT_TRUE(explained) << "expected «" << says << "» from " << c.rule << "\ncompiler printed:\n"
-                           << run.output << "\nrows:\n" << seen;
+                           << output << "\nrows:\n" << seen;
 }
 
 std::string CaseName(const ::testing::TestParamInfo<RealCase>& info)
@@ -320,6 +342,95 @@ TEST(CompilerExplanationsCoverage, EveryRuleHasARealCase)
     for (const Routines::ExplanationRule& rule : Routines::ExplanationRules())
         EXPECT_TRUE(covered.count(rule.id)) << rule.id << " has no real compiler case";
 }
+
+
+// Whole programs with one mistake that the compiler reports several times,
+// and one with two mistakes of their own: the first error comes right
+// after the summary, a cause is explained once, rows that follow from an
+// earlier error say so, and independent errors keep their own advice.
+struct ExpectedRow {
+    int line;
+    const char* says; // part of the explanation
+};
+
+struct WholeProgram {
+    const char* name;
+    const char* source;
+    std::vector<ExpectedRow> rows; // the errors and warnings, notes left out
+};
+
+const WholeProgram kWholePrograms[] = {
+    {"MissingIncludeForThreeNames",
+     "using namespace std;\nint main()\n{\n    int a;\n    cin >> a;\n    cout << a << endl;\n}\n",
+     {{5, "Для «cin» нужна строка #include <iostream> в начале программы."},
+      {6, "Причина та же, что у ошибки в строке 5."},
+      {6, "Причина та же, что у ошибки в строке 5."}}},
+    {"ExtraBraceClosesMainEarly",
+     "#include <iostream>\nusing namespace std;\nint main()\n{\n    cout << 1;\n}\n    cout << 2;\n    return 0;\n}\n",
+     {{7, "Эта команда стоит вне функции"},
+      {8, "Причина та же, что у ошибки в строке 7."},
+      {9, "Причина та же, что у ошибки в строке 7."}}},
+    {"MissingBraceBeforeTheNextFunction",
+     "#include <iostream>\nusing namespace std;\nint f()\n{\n    if (1) {\n    return 1;\n}\nint main()\n{\n"
+     "    cout << f();\n}\n",
+     {{9, "Функцию нельзя описать внутри другой функции"},
+      {8, "Скорее всего, это следствие ошибки в строке 9"},
+      {11, "Причина та же, что у ошибки в строке 9."}}},
+    {"MissingBraceWithTheHeadingOnOneLine",
+     "int f()\n{\n    if (1) {\n    return 1;\n}\nint main() {\n    return f();\n}\n",
+     {{6, "Функцию нельзя описать внутри другой функции"},
+      {6, "Скорее всего, это следствие ошибки в строке 6"},
+      {8, "Причина та же, что у ошибки в строке 6."}}},
+    {"UnclosedQuote",
+     "#include <iostream>\nusing namespace std;\nint main()\n{\n    cout << \"Hello;\n    return 0;\n}\n",
+     {{5, "Текст в кавычках не закрыт"},
+      {5, "Скорее всего, это следствие ошибки в строке 5"},
+      {6, "Скорее всего, это следствие ошибки в строке 5"}}},
+    {"NameOfAFailedDeclaration",
+     "#include <iostream>\nusing namespace std;\nint main()\n{\n    strin s;\n    s = \"a\";\n}\n",
+     {{5, "Может быть, вы имели в виду «string»?"}, {6, "Скорее всего, это следствие ошибки в строке 5"}}},
+    {"TwoMistakesOfTheirOwn",
+     "#include <iostream>\nusing namespace std;\nint main()\n{\n    int a = 5\n    cout << a;\n    cout << b;\n}\n",
+     {{6, "Пропущена точка с запятой"}, {7, "Имя «b» нигде не объявлено"}}},
+};
+
+class WholeProgramTest : public RealCompilerFixture, public ::testing::WithParamInterface<WholeProgram> {};
+
+TEST_P(WholeProgramTest, EachCauseIsExplainedOnceAndTheFirstErrorFirst)
+{
+    const WholeProgram& program = GetParam();
+    const RealCase c{"", "cpp", "", program.source, ""};
+    if (!CanCompile(c))
+        GTEST_SKIP() << "g++ is not installed";
+    std::string output;
+    std::string rows;
+    const Routines::BuildReport report = CompileReport(c, output, rows);
+    SCOPED_TRACE("compiler printed:\n" + output + "\nrows:\n" + rows);
+    ASSERT_FALSE(report.messages.empty());
+    EXPECT_EQ(report.messages[0].text.rfind("Компиляция не удалась.", 0), 0u);
+    ASSERT_GE(report.messages.size(), 2u);
+    EXPECT_EQ(report.messages[1].kind, Routines::MessageKind::Error); // the first error right after the summary
+    std::vector<const Routines::BuildMessage*> diagnostics;
+    for (const Routines::BuildMessage& message : report.messages) {
+        if (message.kind == Routines::MessageKind::Error || message.kind == Routines::MessageKind::Warning)
+            diagnostics.push_back(&message);
+    }
+    ASSERT_EQ(diagnostics.size(), program.rows.size());
+    for (std::size_t i = 0; i < diagnostics.size(); ++i) {
+        SCOPED_TRACE(diagnostics[i]->text);
+        EXPECT_EQ(diagnostics[i]->line, program.rows[i].line);
+        EXPECT_NE(diagnostics[i]->explanation.find(program.rows[i].says), std::string::npos) << diagnostics[i]->explanation;
+    }
+    // A note under an explained row adds no second explanation.
+    for (std::size_t i = 1; i < report.messages.size(); ++i) {
+        if (report.messages[i].kind == Routines::MessageKind::Note && !report.messages[i - 1].explanation.empty() &&
+            report.messages[i - 1].kind != Routines::MessageKind::Note)
+            EXPECT_EQ(report.messages[i].explanation, "") << report.messages[i].text;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, WholeProgramTest, ::testing::ValuesIn(kWholePrograms),
+                         [](const ::testing::TestParamInfo<WholeProgram>& info) { return std::string(info.param.name); });
 
 } // namespace
 #endif
