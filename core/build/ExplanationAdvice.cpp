@@ -295,6 +295,12 @@ Advice NameAdvice(std::string_view printedName, std::string_view printedSuggesti
             advice.cause = "below:" + std::string(name);
             return advice;
         }
+        if (use.line > 0 && !use.function && LineHasWord(CodeLine(*context.source, use.line), "for")) {
+            advice.text = "«" + quoted + "» объявлена в заголовке цикла for в строке " + std::to_string(use.line) +
+                          " и видна только внутри цикла. Объявите её выше, до цикла.";
+            advice.cause = "block:" + std::string(name);
+            return advice;
+        }
         if (use.line > 0 && !use.function) {
             advice.text = "«" + quoted + "» объявлена в строке " + std::to_string(use.line) +
                           " внутри других фигурных скобок { } и здесь уже не видна. Объявите её выше, до этих скобок.";
@@ -412,7 +418,12 @@ bool SemicolonAdvice(const ExplanationContext& context, Advice& advice)
     }
     const bool output = LineHasWord(code, "cout") && code.find("<<") != std::string_view::npos;
     const bool input = LineHasWord(code, "cin") && code.find(">>") != std::string_view::npos;
-    if ((output || input) && place.known && !place.after.empty() && !place.before.empty()) {
+    std::size_t nextWord = 0;
+    while (nextWord < place.after.size() &&
+           (std::isalnum(static_cast<unsigned char>(place.after[nextWord])) || place.after[nextWord] == '_'))
+        ++nextWord;
+    const bool keywordNext = IsPupilKeyword(place.after.substr(0, nextWord));
+    if ((output || input) && place.known && !place.after.empty() && !place.before.empty() && !keywordNext) {
         const char next = place.after.front();
         const char last = place.before.back();
         const bool valueNext = std::isalnum(static_cast<unsigned char>(next)) || next == '"' || next == '\'' || next == '_';
@@ -424,7 +435,18 @@ bool SemicolonAdvice(const ExplanationContext& context, Advice& advice)
             return true;
         }
     }
-    return false;
+    // Where the «;» is missing: gcc points at the end of the line that lacks
+    // it, or at the next word, which may begin the following line.
+    if (!place.known)
+        return false;
+    const std::string_view here = FromColumn(*context.source, context.line, context.column);
+    if (place.before.empty())
+        advice.text = "Пропущена точка с запятой «;» в конце предыдущей строки.";
+    else if (here.empty() || here.front() == '}')
+        advice.text = "Пропущена точка с запятой «;» в конце этой строки.";
+    else
+        advice.text = "Пропущена точка с запятой «;» перед этим местом.";
+    return true;
 }
 
 } // namespace
@@ -449,8 +471,19 @@ bool ReadingAdvice(std::string_view id, const std::vector<std::string>& captures
         advice = NameAdvice(capture(0), capture(1), NameProblem::Undeclared, context);
         return true;
     }
-    if (id == "undeclared-name" || id == "undeclared-name-c" || id == "std-name" || id == "not-declared" ||
-        id == "implicit-function") {
+    if (id == "std-name") {
+        // "…; did you mean 'std::cin'?" after the name
+        std::string_view rest = capture(1);
+        const std::size_t mean = rest.find("did you mean '");
+        std::string_view suggestion;
+        if (mean != std::string_view::npos) {
+            suggestion = rest.substr(mean + 14);
+            suggestion = suggestion.substr(0, suggestion.find('\''));
+        }
+        advice = NameAdvice(capture(0), suggestion, NameProblem::Undeclared, context);
+        return true;
+    }
+    if (id == "undeclared-name" || id == "undeclared-name-c" || id == "not-declared" || id == "implicit-function") {
         advice = NameAdvice(capture(0), {}, NameProblem::Undeclared, context);
         return true;
     }

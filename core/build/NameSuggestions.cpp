@@ -194,8 +194,9 @@ bool ShapeFits(WordShape shape, const WordPlace& place)
     const std::string_view after = place.after;
     switch (shape) {
     case WordShape::Any: return true;
-    case WordShape::Output: return StartsWith(after, "<<");
-    case WordShape::Input: return StartsWith(after, ">>");
+    // A stream also stands as a value: getline(cin, s), cin.get().
+    case WordShape::Output: return StartsWith(after, "<<") || StartsWith(after, ",") || StartsWith(after, ")") || StartsWith(after, ".");
+    case WordShape::Input: return StartsWith(after, ">>") || StartsWith(after, ",") || StartsWith(after, ")") || StartsWith(after, ".");
     case WordShape::Call: return StartsWith(after, "(");
     case WordShape::Type: return StartsName(after) || StartsWith(after, "<") || StartsWith(after, "*");
     case WordShape::AfterArrows: return EndsWith(place.before, "<<");

@@ -265,6 +265,12 @@ std::string_view AfterWordAt(const SourceFacts& facts, int line, int column)
     return Trimmed(code.substr(at));
 }
 
+std::string_view FromColumn(const SourceFacts& facts, int line, int column)
+{
+    const std::string_view code = CodeLine(facts, line);
+    return Trimmed(code.substr(std::min(ByteAtColumn(code, column), code.size())));
+}
+
 std::string_view BeforeColumn(const SourceFacts& facts, int line, int column)
 {
     const std::string_view code = CodeLine(facts, line);

@@ -36,6 +36,9 @@ std::vector<std::string> CodeWords(const SourceFacts& facts);
 // of the word that starts there; blanks skipped.
 std::string_view AfterWordAt(const SourceFacts& facts, int line, int column);
 
+// The code from the display column on, blanks at its start skipped.
+std::string_view FromColumn(const SourceFacts& facts, int line, int column);
+
 // The code before the display column, blanks at its end dropped.
 std::string_view BeforeColumn(const SourceFacts& facts, int line, int column);
 

@@ -43,7 +43,13 @@ const RealCase kCases[] = {
     {"semicolon", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    int a;\n    cin >> a\n    cout << a;\n}\n",
      "Пропущена точка с запятой"},
     {"semicolon-declaration", "cpp", "", "#include <iostream>\nint main()\n{\n    int a = 5\n    std::cout << a;\n}\n",
-     "Пропущена точка с запятой «;» в конце объявления"},
+     "Пропущена точка с запятой «;» в конце предыдущей строки."},
+    {"semicolon", "cpp", "", "#include <iostream>\nint main()\n{\n    std::cout << \"Hello\" << std::endl\n}\n",
+     "Пропущена точка с запятой «;» в конце этой строки."},
+    // A keyword after the text: no "<<" is missing there.
+    {"semicolon", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    int a = 1;\n"
+                             "    if (a == 1) cout << \"one\" else cout << \"two\";\n}\n",
+     "Пропущена точка с запятой «;» перед этим местом."},
     {"semicolon-end", "cpp", "", "struct A { int x };\nint main() {}\n", "Пропущена точка с запятой"},
     {"brace-missing", "cpp", "", "int main()\n{\n    if (1) {\n    int a;\n}\n", "Не хватает закрывающей скобки «}»"},
     {"brace-extra", "cpp", "", "int main()\n{\n    return 0;\n}\n}\n", "Лишняя скобка «}»"},
@@ -81,6 +87,8 @@ const RealCase kCases[] = {
      "Строка using namespace std; стоит ниже, в строке 6"},
     {"std-name", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    cout << setw(5) << 1;\n}\n",
      "Для «setw» нужна строка #include <iomanip>"},
+    {"std-name", "cpp", "", "#include <iostream>\n#include <string>\nint main()\n{\n    std::string s;\n    getline(cin, s);\n}\n",
+     "добавьте после строк #include строку using namespace std; или пишите std::cin"},
     {"misspelled-name", "cpp", "", "int main() { int total = 0; return totl; }\n", "Может быть, вы имели в виду «total»?"},
     {"undeclared-name", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    cout << 1;\n    retrun 0;\n}\n",
      "Может быть, вы имели в виду «return»?"},
@@ -100,6 +108,9 @@ const RealCase kCases[] = {
      "Функция «f» описана ниже, в строке 5. Перенесите её выше или напишите выше её заголовок: void f();"},
     {"undeclared-name", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    if (1) {\n        int k = 1;\n    }\n    cout << k;\n}\n",
      "«k» объявлена в строке 6 внутри других фигурных скобок { }"},
+    {"undeclared-name", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    for (int i = 0; i < 3; i++)\n"
+                                   "        cout << i;\n    cout << i;\n}\n",
+     "«i» объявлена в заголовке цикла for в строке 5 и видна только внутри цикла."},
     {"undeclared-name", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    for (i = 0; i < 3; i++) cout << i;\n}\n",
      "напишите её тип прямо в цикле"},
     {"undeclared-name", "cpp", "-finput-charset=utf-8",

@@ -77,6 +77,7 @@ TEST(ExplanationAdviceTest, SuggestionsAreNearAndFitWhereTheWordStands)
         {"count", "", "= 0;", false, ""},          // not used as output: a name of the pupil's own
         {"count", "", "<< 1;", false, "cout"},
         {"Cin", "", ">> a;", false, "cin"},
+        {"Cin", "getline(", ", s);", false, "cin"}, // a stream as a value
         {"whlie", "", "(x < 5)", false, "while"},
         {"prinft", "", "(\"a\");", false, "printf"},
         {"prinft", "", "(\"a\");", true, "printf"},
