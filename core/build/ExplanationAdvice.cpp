@@ -130,8 +130,8 @@ Advice StandardNameAdvice(const StandardName& standard, const ExplanationContext
     Advice advice;
     const bool c = context.cDocument;
     if (c && standard.cHeader == nullptr) {
-        advice.text = "«" + name + "» есть только в C++, а это программа на C (файл .c). Сохраните её как .cpp: «Файл» "
-                      "→ «Сохранить Как».";
+        advice.text = "«" + name + "» есть только в C++, а это программа на C. Сохраните её как .cpp («Файл» → "
+                      "«Сохранить Как») и отметьте «C++» на панели кнопок.";
         advice.cause = "c-program";
         return advice;
     }
@@ -140,10 +140,10 @@ Advice StandardNameAdvice(const StandardName& standard, const ExplanationContext
         return advice;
     const std::string include = std::string("#include <") + header + ">";
     if (!Known(context)) {
-        advice.text = "Для «" + name + "» нужна строка " + include + " в начале программы" +
-                      (standard.inStd && !c && !qualified ? ", а за ней — строка using namespace std; (или пишите std::" +
-                                                                name + ")."
-                                                          : ".");
+        // The program is not at hand: say what the name needs, not what to add.
+        advice.text = "Для «" + name + "» нужна строка " + include +
+                      (standard.inStd && !c && !qualified ? " и using namespace std; (или std::" + name + ")" : "") +
+                      ": проверьте, что это есть в начале программы.";
         advice.cause = std::string("include:") + header;
         return advice;
     }
@@ -290,19 +290,19 @@ Advice NameAdvice(std::string_view printedName, std::string_view printedSuggesti
             return advice;
         }
         if (use.line > context.line) {
-            advice.text = "«" + quoted + "» объявлена ниже, в строке " + std::to_string(use.line) +
+            advice.text = "Переменная «" + quoted + "» объявлена ниже, в строке " + std::to_string(use.line) +
                           ". Объявите её до того места, где она нужна впервые.";
             advice.cause = "below:" + std::string(name);
             return advice;
         }
         if (use.line > 0 && !use.function && LineHasWord(CodeLine(*context.source, use.line), "for")) {
-            advice.text = "«" + quoted + "» объявлена в заголовке цикла for в строке " + std::to_string(use.line) +
+            advice.text = "Переменная «" + quoted + "» объявлена в заголовке цикла for в строке " + std::to_string(use.line) +
                           " и видна только внутри цикла. Объявите её выше, до цикла.";
             advice.cause = "block:" + std::string(name);
             return advice;
         }
         if (use.line > 0 && !use.function) {
-            advice.text = "«" + quoted + "» объявлена в строке " + std::to_string(use.line) +
+            advice.text = "Переменная «" + quoted + "» объявлена в строке " + std::to_string(use.line) +
                           " внутри других фигурных скобок { } и здесь уже не видна. Объявите её выше, до этих скобок.";
             advice.cause = "block:" + std::string(name);
             return advice;
@@ -348,8 +348,8 @@ Advice HeaderAdvice(std::string_view header, bool standardName, const Explanatio
     Advice advice;
     const std::string name(header);
     if (context.cDocument && IsCppOnlyHeader(header)) {
-        advice.text = "Файл <" + name + "> есть только в C++, а это программа на C (файл .c). Сохраните её как .cpp: "
-                      "«Файл» → «Сохранить Как».";
+        advice.text = "Файл <" + name + "> есть только в C++, а это программа на C. Сохраните её как .cpp («Файл» → "
+                      "«Сохранить Как») и отметьте «C++» на панели кнопок.";
         advice.cause = "c-program";
         return advice;
     }

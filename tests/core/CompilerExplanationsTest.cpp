@@ -107,10 +107,10 @@ const RealCase kCases[] = {
     {"undeclared-name", "cpp", "", "int main()\n{\n    f();\n}\nvoid f() {}\n",
      "Функция «f» описана ниже, в строке 5. Перенесите её выше или напишите выше её заголовок: void f();"},
     {"undeclared-name", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    if (1) {\n        int k = 1;\n    }\n    cout << k;\n}\n",
-     "«k» объявлена в строке 6 внутри других фигурных скобок { }"},
+     "Переменная «k» объявлена в строке 6 внутри других фигурных скобок { }"},
     {"undeclared-name", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    for (int i = 0; i < 3; i++)\n"
                                    "        cout << i;\n    cout << i;\n}\n",
-     "«i» объявлена в заголовке цикла for в строке 5 и видна только внутри цикла."},
+     "Переменная «i» объявлена в заголовке цикла for в строке 5 и видна только внутри цикла."},
     {"undeclared-name", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    for (i = 0; i < 3; i++) cout << i;\n}\n",
      "напишите её тип прямо в цикле"},
     {"undeclared-name", "cpp", "-finput-charset=utf-8",
