@@ -170,8 +170,11 @@ const std::vector<ExplanationRule>& ExplanationRules()
         {"not-a-function", "'*' cannot be used as a function",
          "«{1}» — не функция, после неё скобки ( ) не ставят. Может быть, пропущен знак умножения: 2*(a+b), а не "
          "2(a+b)."},
+        {"function-twice", "redefinition of '*(*)'",
+         "Функция «{1}» описана второй раз. Оставьте одно описание или дайте второй функции другое имя."},
         {"redeclared", "«redeclaration|redefinition» of '*'*",
-         "«{2}» объявлено второй раз. Уберите тип перед вторым использованием или дайте новое имя."},
+         "Имя «{2}» объявлено второй раз. Если это переменная, уберите тип перед вторым использованием; если функция — "
+         "оставьте одно описание."},
         {"conflicting-declaration", "conflicting declaration '*'*",
          "«{1}» объявлено второй раз. Уберите тип перед вторым использованием или дайте новое имя."},
         {"conflicting-types", "conflicting types for '*'*",
@@ -204,6 +207,8 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "У else нет своего if. Проверьте, нет ли «;» сразу после if (...) и стоят ли команды if в скобках { }."},
         {"cin-arrows", "no match for 'operator<<' (operand types are 'std::istream'*",
          "Для ввода с cin стрелки пишут в другую сторону: cin >> a;"},
+        {"cin-text", "no match for 'operator>>' (operand types are 'std::istream'*and 'const char [*]')",
+         "В cin текст в кавычках не пишут: его выводят через cout. Сначала cout << \"Введите число: \"; потом cin >> a;"},
         {"cout-arrows", "no match for 'operator>>' (operand types are 'std::ostream'*",
          "Для вывода в cout стрелки пишут в другую сторону: cout << a;"},
         {"endl-with-cin", "no match for 'operator>>' (operand types are '*istream*and '<unresolved overloaded function type>')",

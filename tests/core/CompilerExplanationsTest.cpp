@@ -134,6 +134,8 @@ const RealCase kCases[] = {
     {"implicit-function", "cw", "", "int main() { printf(\"x\"); return 0; }\n", "Для «printf» нужна строка #include <stdio.h>"},
     {"not-a-function", "cpp", "", "int main() { int a = 2; int b = a(3); return b; }\n", "пропущен знак умножения"},
     {"redeclared", "cpp", "", "int main() { int a = 1; int a = 2; }\n", "объявлено второй раз"},
+    {"redeclared", "c", "", "int main() { return 0; }\nint main() { return 1; }\n", "если функция — оставьте одно описание"},
+    {"function-twice", "cpp", "", "int main() { return 0; }\nint main() { return 1; }\n", "Функция «int main» описана второй раз"},
     {"conflicting-declaration", "cpp", "", "int main() { int a = 1; double a = 2; }\n", "объявлено второй раз"},
     {"conflicting-types", "c", "", "int f(int);\ndouble f(int x) { return x; }\nint main() { return 0; }\n", "описана два раза"},
     // Header files and lines with #
@@ -157,6 +159,8 @@ const RealCase kCases[] = {
     {"else-without-if", "cpp", "", "int main()\n{\n    int a = 1;\n    if (a > 0);\n        a = 2;\n    else\n        a = 3;\n}\n",
      "нет ли «;» сразу после if (...)"},
     {"cin-arrows", "cpp", "", "#include <iostream>\nusing namespace std;\nint main() { int a; cin << a; }\n", "cin >> a;"},
+    {"cin-text", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    int a;\n    cin >> \"Enter\" >> a;\n}\n",
+     "В cin текст в кавычках не пишут"},
     {"cout-arrows", "cpp", "", "#include <iostream>\nusing namespace std;\nint main() { int a = 1; cout >> a; }\n", "cout << a;"},
     {"endl-with-cin", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    int x;\n    cin >> x >> endl;\n}\n",
      "endl пишут только при выводе"},
