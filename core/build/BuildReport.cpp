@@ -54,6 +54,16 @@ std::string ToolchainSource(const ProgramState& state)
     }
 }
 
+// Whether a line of the output names its kind in Russian ("a.cpp:3:5: ошибка: ").
+bool SpeaksRussian(const std::string& text)
+{
+    for (const char* word : {": ошибка: ", ": фатальная ошибка: ", ": предупреждение: ", ": замечание: "}) {
+        if (text.find(word) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string CompilerNotFoundText(const ProgramState& state, const std::string& toolPath, bool toolExists,
@@ -119,10 +129,13 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
                                 int consoleStatus, int timeLimitMs, const CompiledSource& source)
 {
     const SourceFacts facts = source.known ? ReadSourceFacts(source.text, source.cDocument) : SourceFacts();
+    // A compiler that speaks Russian (its environment overrides LC_ALL=C):
+    // its rows stay as it wrote them, without advice or guesses.
     BuildReport report;
     report.failed = true;
     const CompilerText decoded = DecodeCompilerOutput(run.output, Platform::FileNameCodePage());
     const std::vector<CompilerDiagnostic> diagnostics = ParseCompilerOutput(decoded.text);
+    const bool russianCompiler = SpeaksRussian(decoded.text);
 
     std::vector<BuildMessage> rows;
     int errors = 0;
@@ -139,7 +152,7 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
         row.column = diagnostic.column;
         row.text = diagnostic.text;
         row.inDocument = diagnostic.line > 0 && NamesDocument(diagnostic.file, sourceName);
-        if (diagnostic.kind != DiagnosticKind::Other) {
+        if (diagnostic.kind != DiagnosticKind::Other && !russianCompiler) {
             ExplanationContext context;
             context.source = row.inDocument ? &facts : nullptr;
             context.line = row.inDocument ? row.line : 0;
@@ -153,7 +166,7 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
         }
         rows.push_back(std::move(row));
     }
-    ArrangeDiagnosticRows(rows, facts);
+    ArrangeDiagnosticRows(rows, facts, !russianCompiler);
 
     std::vector<BuildMessage>& out = report.messages;
     if (run.timedOut)

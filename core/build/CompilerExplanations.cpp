@@ -93,6 +93,14 @@ std::string Filled(std::string_view explanation, const std::vector<std::string>&
     return out;
 }
 
+// gcc's English messages quote with "'", a translated one with guillemets:
+// no English pattern may guess at a message translated even in part
+// (expected primary-expression before «}» token).
+bool InAnotherLanguage(std::string_view text)
+{
+    return text.find(kChoiceStart) != std::string_view::npos || text.find(kChoiceEnd) != std::string_view::npos;
+}
+
 } // namespace
 
 const std::vector<ExplanationRule>& ExplanationRules()
@@ -304,7 +312,7 @@ bool MatchPattern(std::string_view pattern, std::string_view text, std::vector<s
 
 Explanation ExplainCompilerText(std::string_view text, const ExplanationContext& context)
 {
-    if (text.size() > kLongestMatched)
+    if (text.size() > kLongestMatched || InAnotherLanguage(text))
         return {};
     std::vector<std::string> captures;
     for (const ExplanationRule& rule : ExplanationRules()) {

@@ -59,7 +59,7 @@ std::string SameCauseText(int line)
     return "Причина та же, что у ошибки в строке " + std::to_string(line) + ".";
 }
 
-void ArrangeDiagnosticRows(std::vector<BuildMessage>& rows, const SourceFacts& facts)
+void ArrangeDiagnosticRows(std::vector<BuildMessage>& rows, const SourceFacts& facts, bool markFollowing)
 {
     // A note says nothing new once the row it belongs to is explained.
     for (std::size_t i = 1; i < rows.size(); ++i) {
@@ -84,7 +84,7 @@ void ArrangeDiagnosticRows(std::vector<BuildMessage>& rows, const SourceFacts& f
 
     // Each row against the errors before it (and the first error, which a
     // warning of its own line may come before).
-    for (std::size_t i = 0; i < rows.size(); ++i) {
+    for (std::size_t i = 0; i < rows.size() && markFollowing; ++i) {
         BuildMessage& row = rows[i];
         if (i == firstError || !IsDiagnostic(row))
             continue;

@@ -13,8 +13,8 @@
 namespace Routines {
 
 // rows in the compiler's order, with their explanations; facts: the
-// program, or not known.
-void ArrangeDiagnosticRows(std::vector<BuildMessage>& rows, const SourceFacts& facts);
+// program, or not known. Without markFollowing only the order changes.
+void ArrangeDiagnosticRows(std::vector<BuildMessage>& rows, const SourceFacts& facts, bool markFollowing = true);
 
 // The row of a message that follows from the error in line.
 std::string FollowsText(int line);

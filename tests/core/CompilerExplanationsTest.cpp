@@ -447,5 +447,48 @@ TEST_P(WholeProgramTest, EachCauseIsExplainedOnceAndTheFirstErrorFirst)
 INSTANTIATE_TEST_SUITE_P(Programs, WholeProgramTest, ::testing::ValuesIn(kWholePrograms),
                          [](const ::testing::TestParamInfo<WholeProgram>& info) { return std::string(info.param.name); });
 
+
+// gcc in Russian (a pupil's or teacher's environment that overrides the
+// compile's LC_ALL=C): the rows keep the compiler's Russian words and give
+// no advice, since no English pattern may guess at them.
+class RussianCompilerTest : public RealCompilerFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RussianCompilerTest, RowsKeepTheCompilersWordsWithoutAdvice)
+{
+    if (::access("/usr/bin/g++", X_OK) != 0 || ::access("/usr/share/locale/ru/LC_MESSAGES/gcc-12.mo", R_OK) != 0)
+        GTEST_SKIP() << "g++ or its Russian messages (gcc-12-locales) are not installed";
+    const std::string source = "моя программа.cpp";
+    std::ofstream(folder / source) << GetParam();
+    Platform::CapturedRunOptions options;
+    options.timeLimitMs = 120000;
+    const std::string line = "env LANGUAGE=ru LC_ALL=C.UTF-8 " +
+                             Routines::CompileLine("", Routines::DocumentKind::Cpp, source, "моя программа",
+                                                   Routines::CommandSyntax::PosixShell);
+    const Platform::CapturedRunResult run = Platform::RunCaptured(line, options);
+    Routines::CompiledSource compiled;
+    compiled.known = true;
+    compiled.text = GetParam();
+    compiled.osTag = "linux";
+    const Routines::BuildReport report = Routines::FailedCompileReport(run, source, 1, options.timeLimitMs, compiled);
+    SCOPED_TRACE("compiler printed:\n" + run.output);
+    ASSERT_GE(report.messages.size(), 2u);
+    EXPECT_NE(run.output.find("ошибка"), std::string::npos); // the compiler did speak Russian
+    bool anError = false;
+    for (const Routines::BuildMessage& message : report.messages) {
+        SCOPED_TRACE(message.text);
+        anError = anError || (message.kind == Routines::MessageKind::Error && message.inDocument);
+        EXPECT_EQ(message.explanation, "");
+        EXPECT_EQ(message.followsLine, 0);
+    }
+    EXPECT_TRUE(anError);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RussianCompilerTest,
+                         ::testing::Values("int main()\n{\n    int a = 5\n    return a;\n}\n",
+                                           "#include <iostream>\nusing namespace std;\nint main()\n{\n    retrun 0;\n}\n",
+                                           "int main()\n{\n    cout << 1;\n}\n", "#include <iostrem>\nint main() {}\n",
+                                           "#include <iostream>\nusing namespace std;\nint main()\n{\n    cout << \"abc;\n}\n",
+                                           "int main()\n{\n    return 0;\n}\n}\n"));
+
 } // namespace
 #endif

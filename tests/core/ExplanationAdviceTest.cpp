@@ -177,6 +177,7 @@ TEST(ExplanationAdviceTest, ARussianCompilerOrAnUnknownMessageGetsNoAdvice)
     run.output = "a.cpp: В функции «int main()»:\n"
                  "a.cpp:4:5: ошибка: «cout» не был объявлен в этой области видимости\n"
                  "a.cpp:5:1: ошибка: expected «;» before «}» token\n"
+                 "a.cpp:5:1: ошибка: expected primary-expression before «}» token\n"
                  "a.cpp:1:10: фатальная ошибка: iostrem: Нет такого файла или каталога\n"
                  "a.cpp:6:3: предупреждение: неиспользуемая переменная «x» [-Wunused-variable]\n"
                  "a.cpp:7:3: error: a message no table knows 'x'\n"
@@ -187,11 +188,12 @@ TEST(ExplanationAdviceTest, ARussianCompilerOrAnUnknownMessageGetsNoAdvice)
     source.text = "int main()\n{\n    int x;\n    cout << 1\n}\n";
     source.osTag = "linux";
     const Routines::BuildReport report = Routines::FailedCompileReport(run, "a.cpp", 1, 60000, source);
-    ASSERT_EQ(report.messages.size(), 7u);
+    ASSERT_EQ(report.messages.size(), 8u);
     for (std::size_t i = 1; i < report.messages.size(); ++i) {
         SCOPED_TRACE(report.messages[i].text);
         EXPECT_EQ(report.messages[i].explanation, "");
         EXPECT_EQ(report.messages[i].explanationId, "");
+        EXPECT_EQ(report.messages[i].followsLine, 0);
     }
     EXPECT_EQ(report.messages[1].text, "«cout» не был объявлен в этой области видимости");
 }
