@@ -405,6 +405,15 @@ bool SemicolonAdvice(const ExplanationContext& context, Advice& advice)
         return false;
     const std::string_view code = Line(context);
     const WordPlace place = PlaceOf(context);
+    // "else (a < 0)": gcc reads the condition as a command and wants a «;».
+    const std::size_t first = code.find_first_not_of(" \t}");
+    if (first != std::string_view::npos && code.substr(first, 4) == "else") {
+        const std::size_t next = code.find_first_not_of(" \t", first + 4);
+        if (next != std::string_view::npos && code[next] == '(') {
+            advice.text = "После else условие не пишут. Пишите else if (условие) или просто else.";
+            return true;
+        }
+    }
     const std::size_t loop = code.find("for");
     if (loop != std::string_view::npos && LineHasWord(code, "for")) {
         const std::size_t open = code.find('(', loop);
@@ -569,6 +578,14 @@ bool ReadingAdvice(std::string_view id, const std::vector<std::string>& captures
             return true;
         }
         return false;
+    }
+    if (id == "operator-types") {
+        static const std::array<std::string_view, 6> comparisons = {"==", "!=", "<", ">", "<=", ">="};
+        if (std::find(comparisons.begin(), comparisons.end(), capture(0)) != comparisons.end())
+            return false;
+        advice.text = "Знак " + std::string(capture(0)) + " не подходит к значениям этих типов. Проверьте, что стоит "
+                      "слева и справа от него.";
+        return true;
     }
     if (id == "no-matching-function" && StartsWith(capture(0), "getline(")) {
         advice.text = "getline пишут так: getline(cin, s); — сначала cin, потом переменная string.";
