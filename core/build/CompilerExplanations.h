@@ -4,7 +4,9 @@
 // means. Patterns are whole-text matches: "*" stands for any text and
 // "«a|b»" for one of the words; each of them is numbered from 1 in the
 // order they stand, and "{1}", "{2}" in the explanation repeat what they
-// matched.
+// matched. For the rules whose right advice depends on the pupil's program
+// or the system (names, headers, a missing «;»), ExplanationAdvice reads
+// them and its text replaces the table's.
 
 #include "core/build/ExplanationAdvice.h"
 
