@@ -4,6 +4,7 @@
 // says what happened and what to do.
 
 #include "base/Errors.h"
+#include "core/build/DisplayColumns.h"
 #include "core/ProgramState.h"
 #include "platform/CapturedRun.h"
 
@@ -48,27 +49,39 @@ public:
 std::string CompilerNotFoundText(const ProgramState& state, const std::string& toolPath, bool toolExists,
                                  const std::string& startError);
 std::string ProgramStillRunningText(const std::string& exeName);
+std::string NameOutsideCodePageText(const std::string& sourceName, const std::string& character, int codePage);
 std::string FolderNotWritableText(const std::string& folder, const std::string& exeName);
 std::string ProgramMissingText(const std::string& exeName, bool lastCompileFailed);
 std::string NoTerminalText();
+// «Сжать» is ticked and upx could not be started: the program is built, and
+// where upx belongs (beside Zevra, where a bare name is looked for first).
+std::string CompressorNotStartedText(const ProgramState& state, const std::string& exeName,
+                                     const std::string& startError);
 // The refusal to compile a source whose name begins with "@".
 std::string SourceNameWithAtText();
 // A failure of entering the folder or saving the document, with what to do.
 std::string FileProblemText(const std::string& message);
 
-// What the explanations may read: the program as compiled and the system.
+// The document as the compile read it: the editor's text (its lines are the
+// file's), how gcc read the file's bytes, and what the explanations need
+// besides. An empty text: not known.
 struct CompiledSource {
-    bool known = false;     // false: the text is not at hand
-    std::string text;       // UTF-8, as the editor holds it
+    std::string text;
+    CompilerReading reading;
     bool cDocument = false; // compiled as C
-    std::string osTag;      // "win", "linux"
+    std::string osTag;      // "win", "linux": the advice fits this system
 };
 
 // The report of a compile whose console run ended with consoleStatus: the
-// second, captured run's output (with its time limit) read into rows. The
-// summary comes first, then the first error, then the other rows in the
-// compiler's order; rows that probably follow from an earlier error say so
-// instead of an explanation of their own.
+// second, captured run's output (with its time limit) read into rows. With
+// the source known, the columns of the rows in the document are gcc's
+// turned into the document's (DocumentColumnForCompilerColumn), and the row
+// about output read in CP866 comes only when a shown message holds letters
+// beyond ASCII that the document does not (a quote of the pupil's CP866 line
+// reads right). The summary comes first, then the first error, then the
+// other rows in the compiler's order, then what the panel could not show;
+// rows that probably follow from an earlier error say so instead of an
+// explanation of their own, and the explanations read the source.
 BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const std::string& sourceName,
                                 int consoleStatus, int timeLimitMs, const CompiledSource& source = {});
 

@@ -2,6 +2,7 @@
 
 #include "core/build/BuildNames.h"
 #include "core/build/BuildReport.h"
+#include "core/build/CmdOwnCommands.h"
 
 namespace Routines {
 namespace {
@@ -84,9 +85,14 @@ std::string VersionLine(const std::string& toolBinDir, DocumentKind kind, Comman
 
 std::string RunLine(const std::string& baseName, CommandSyntax syntax)
 {
+    const std::string program = ExeName(baseName);
     if (syntax == CommandSyntax::PosixShell)
-        return QuoteFor(syntax, "./" + ExeName(baseName));
-    return FileArgument(ExeName(baseName), syntax);
+        return QuoteFor(syntax, "./" + program);
+    // A batch row "echo.exe" is cmd's own echo: the folder in front makes
+    // it the program of the current folder.
+    if (syntax == CommandSyntax::CmdBatch && CmdTakesForItsOwnCommand(program))
+        return QuoteFor(syntax, ".\\" + program);
+    return FileArgument(program, syntax);
 }
 
 std::string BatchStartLine(const std::string& batchName, CommandSyntax syntax)

@@ -48,7 +48,9 @@ std::string CompressLine(const std::string& folder, const std::string& baseName,
 // toolBinDir + "gcc " / "g++ " + "--version " (one trailing blank).
 std::string VersionLine(const std::string& toolBinDir, DocumentKind kind, CommandSyntax syntax);
 
-// baseName + ".exe" ("./" in front on Linux).
+// baseName + ".exe" ("./" in front on Linux). In a batch file, a name that
+// cmd takes for one of its own commands ("echo.exe", "cls.exe") gets ".\\"
+// in front as well.
 std::string RunLine(const std::string& baseName, CommandSyntax syntax);
 
 // The line that starts a batch file of the current folder: the name itself

@@ -187,6 +187,13 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "«{1}» объявлено второй раз. Уберите тип перед вторым использованием или дайте новое имя."},
         {"conflicting-types", "conflicting types for '*'*",
          "Функция «{1}» описана два раза по-разному. Сравните её заголовок выше и описание."},
+        // A toolchain folder with parts missing: copied in part, or an antivirus took a program away
+        {"toolchain-part-missing", "cannot execute '*': *",
+         "Не найдена часть компилятора — программа «{1}»: папку компилятора скопировали не целиком или файл забрал "
+         "антивирус. Скопируйте её заново целиком или выберите другую: «Сервис» → «Настройки»."},
+        {"toolchain-linker-missing", "cannot find '«ld|as»'",
+         "Не найдена часть компилятора — программа «{1}». Скопируйте папку компилятора заново целиком или выберите "
+         "другую: «Сервис» → «Настройки»."},
         // Header files and lines with #
         {"old-header", "iostream.h: No such file or directory",
          "Файла iostream.h больше нет: пишите #include <iostream>, без .h."},

@@ -541,6 +541,13 @@ bool ReadingAdvice(std::string_view id, const std::vector<std::string>& captures
         advice = HeaderAdvice(capture(0), false, context);
         return true;
     }
+    if ((id == "toolchain-part-missing" || id == "toolchain-linker-missing") && context.osTag == "linux") {
+        // The system's compiler from its packages: only its administrator can mend it.
+        advice.text = "Не найдена часть компилятора — программа «" + QuotedName(capture(0)) + "»: он установлен не "
+                      "полностью. Попросите учителя переустановить его (команда администратора: apt install --reinstall "
+                      + (context.cDocument ? "gcc" : "g++") + ").";
+        return true;
+    }
     if (id == "output-busy") {
         const std::string program(capture(0));
         if (context.osTag == "linux")

@@ -2,6 +2,7 @@
 // writers; and a written compile_run.sh run by sh to its end.
 #include "core/build/BatchFiles.h"
 #include "core/build/BuildReport.h"
+#include "core/build/CommandLines.h"
 
 #include "base/Errors.h"
 #include "platform/FileSystem.h"
@@ -165,6 +166,46 @@ TEST(BatchFilesTest, NamesThatLookLikeOptionsGetTheCurrentFolderInEveryRow)
             EXPECT_STREQ(refusal.what(), "Имя файла не может начинаться с \"@\": переименуйте файл.");
         }
     }
+}
+
+// cmd.exe runs a row that begins with one of its own command names as that
+// command ("echo.exe" prints "exe", "cls.exe" clears the console), so the
+// program's row gets the folder in front; names that only look alike, the
+// direct line and the sh rows stay exactly as they were.
+TEST(BatchFilesTest, ProgramsNamedLikeCmdsOwnCommandsRunWithTheFolderInFront)
+{
+    const struct {
+        const char* baseName;
+        const char* row;
+    } cases[] = {
+        {"echo", ".\\echo.exe"},     {"ECHO", ".\\ECHO.exe"},       {"Cls", ".\\Cls.exe"},
+        {"rem", ".\\rem.exe"},       {"cd", ".\\cd.exe"},           {"path", ".\\path.exe"},
+        {"exit", ".\\exit.exe"},     {"time", ".\\time.exe"},       {"date", ".\\date.exe"},
+        {"set.1", ".\\set.1.exe"},   {"title+2", ".\\title+2.exe"}, {"dir[3]", ".\\dir[3].exe"},
+        {"type=4", "\".\\type=4.exe\""}, {"if", ".\\if.exe"},           {"help", ".\\help.exe"},
+        {"echo 1", "\".\\echo 1.exe\""}, {"start;x", "\".\\start;x.exe\""},
+        // Not cmd's: the command word goes on past the name.
+        {"echo1", "echo1.exe"},       {"echoes", "echoes.exe"},       {"setup", "setup.exe"},
+        {"cdrom", "cdrom.exe"},       {"time_2", "time_2.exe"},       {"эхо", "эхо.exe"},
+        {"first", "first.exe"},       {"pathfinder", "pathfinder.exe"}, {"x.echo", "x.echo.exe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.baseName);
+        EXPECT_EQ(Routines::RunBatRows(c.baseName, CommandSyntax::CmdBatch)[5], c.row);
+        Routines::CompileRunRows rows = WorkedExample();
+        rows.sourceName = std::string(c.baseName) + ".cpp";
+        rows.baseName = c.baseName;
+        EXPECT_EQ(Routines::CompileRunBatRows(rows, CommandSyntax::CmdBatch)[20], c.row);
+        const std::string exe = std::string(c.baseName) + ".exe";
+        EXPECT_EQ(Routines::RunLine(c.baseName, CommandSyntax::WindowsCommandLine),
+                  exe.find_first_of(" ;=") == std::string::npos ? exe : "\"" + exe + "\"");
+    }
+    EXPECT_EQ(Routines::RunBatRows("echo", CommandSyntax::PosixShell)[5], "./echo.exe");
+    Routines::CompileRunRows rows = WorkedExample();
+    rows.sourceName = "echo.cpp";
+    rows.baseName = "echo";
+    EXPECT_EQ(Routines::CompileRunBatRows(rows, CommandSyntax::CmdBatch)[9],
+              "D:\\Edu\\MinGW\\bin\\g++ echo.cpp -o echo.exe");
 }
 
 TEST(BatchFilesTest, CmdFileIsCp866WithCrLfAfterEveryRowAndNoByteOrderMark)

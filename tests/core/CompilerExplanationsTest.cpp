@@ -138,6 +138,11 @@ const RealCase kCases[] = {
     {"function-twice", "cpp", "", "int main() { return 0; }\nint main() { return 1; }\n", "Функция «int main» описана второй раз"},
     {"conflicting-declaration", "cpp", "", "int main() { int a = 1; double a = 2; }\n", "объявлено второй раз"},
     {"conflicting-types", "c", "", "int f(int);\ndouble f(int x) { return x; }\nint main() { return 0; }\n", "описана два раза"},
+    // A toolchain with a part missing: the compiler proper, the linker; this
+    // system's compiler comes from its packages.
+    {"toolchain-part-missing", "cpp", "-wrapper /nonexistent/cc1plus,", "int main() {}\n",
+     "Попросите учителя переустановить его (команда администратора: apt install --reinstall g++)"},
+    {"toolchain-linker-missing", "cpp", "-fuse-ld=mold", "int main() {}\n", "Не найдена часть компилятора — программа «ld»"},
     // Header files and lines with #
     {"old-header", "cpp", "", "#include <iostream.h>\nint main() {}\n", "пишите #include <iostream>, без .h"},
     {"conio-header", "cpp", "", "#include <conio.h>\nint main() {}\n", "cin.get()"},
@@ -299,7 +304,6 @@ protected:
         EXPECT_TRUE(run.exitCode.has_value());
         output = run.output;
         Routines::CompiledSource compiled;
-        compiled.known = true;
         compiled.text = c.source;
         compiled.cDocument = isC;
         compiled.osTag = kind == "mingw" ? "win" : "linux";
@@ -471,7 +475,6 @@ TEST_P(RussianCompilerTest, RowsKeepTheCompilersWordsWithoutAdvice)
                                                    Routines::CommandSyntax::PosixShell);
     const Platform::CapturedRunResult run = Platform::RunCaptured(line, options);
     Routines::CompiledSource compiled;
-    compiled.known = true;
     compiled.text = GetParam();
     compiled.osTag = "linux";
     const Routines::BuildReport report = Routines::FailedCompileReport(run, source, 1, options.timeLimitMs, compiled);

@@ -184,7 +184,6 @@ TEST(ExplanationAdviceTest, ARussianCompilerOrAnUnknownMessageGetsNoAdvice)
                  "a.cpp:8:3: error: 'x' \xD0\xBD\xD0\xB5 was not declared in this scope?\n";
     run.totalBytes = run.output.size();
     Routines::CompiledSource source;
-    source.known = true;
     source.text = "int main()\n{\n    int x;\n    cout << 1\n}\n";
     source.osTag = "linux";
     const Routines::BuildReport report = Routines::FailedCompileReport(run, "a.cpp", 1, 60000, source);

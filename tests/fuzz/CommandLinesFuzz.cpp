@@ -141,8 +141,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ExpectWords(upxLine, syntax, {exeDir + "upx", exe});
     const std::string versionLine = Routines::VersionLine(bin, kind, syntax);
     ExpectWords(versionLine, syntax, {bin + compiler, "--version"});
+    // A program that cmd would take for one of its own commands runs with
+    // the folder in front from a batch file; the direct line needs none.
     const std::string runLine = Routines::RunLine(base, syntax);
-    ExpectWords(runLine, syntax, {shell ? "./" + base + ".exe" : exe});
+    const bool ownCommand = syntax == CommandSyntax::CmdBatch && ReceiverRules::CmdOwnCommandRow(exe);
+    ExpectWords(runLine, syntax, {shell ? "./" + base + ".exe" : ownCommand ? ".\\" + exe : exe});
 
     // The batch rows hold exactly these lines, and the file's bytes give the rows back.
     if (syntax == CommandSyntax::WindowsCommandLine)

@@ -138,14 +138,43 @@ inline Words WindowsArguments(std::string_view line)
     }
 }
 
+// Whether cmd.exe (Windows' or Wine's) runs a row as one of its own commands:
+// the row's first word, quotes left out, up to the first character that ends
+// a command word there, is one of their names in any case ("echo.exe" is
+// echo, "CLS+1.exe" is cls).
+inline bool CmdOwnCommandRow(std::string_view row)
+{
+    static constexpr std::string_view kOwn[] = {
+        "assoc", "break", "call", "cd", "chdir", "choice", "cls", "color", "copy", "ctty", "date", "del",
+        "dir", "dpath", "echo", "endlocal", "erase", "exit", "for", "ftype", "goto", "help", "if", "keys",
+        "label", "md", "mkdir", "mklink", "more", "move", "path", "pause", "popd", "prompt", "pushd", "rd",
+        "rem", "ren", "rename", "rmdir", "set", "setlocal", "shift", "start", "time", "title", "type", "ver",
+        "verify", "vol"};
+    std::string word;
+    for (std::size_t i = row.find_first_not_of(" \t"); i < row.size(); ++i) {
+        const char c = row[i];
+        if (c == '"')
+            continue;
+        if (std::string_view(".+[]=,;()/\\: \t").find(c) != std::string_view::npos)
+            break;
+        word += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    }
+    for (const std::string_view own : kOwn)
+        if (word == own)
+            return true;
+    return false;
+}
+
 // A row of a .bat file as cmd.exe passes it on: %% becomes %, and the row is
 // refused when it holds any other %, when one of & | < > ^ ( ) stands
 // outside double quotes (cmd toggles quoting at every quote, escaped or not),
-// when the program word holds an unquoted ; , or =, or when the row begins
-// with @ or : (cmd drops the @; : makes a label). What is left is the
-// program's command line.
+// when the program word holds an unquoted ; , or =, when the row begins
+// with @ or : (cmd drops the @; : makes a label), or when it is one of cmd's
+// own commands. What is left is the program's command line.
 inline std::optional<std::string> CmdPassedLine(std::string_view row)
 {
+    if (CmdOwnCommandRow(row))
+        return std::nullopt;
     std::string line;
     for (std::size_t i = 0; i < row.size(); ++i) {
         if (row[i] != '%') {

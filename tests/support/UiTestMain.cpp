@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include "ui/widgets/ApplicationFont.h"
+#include "ui/widgets/RussianQtTexts.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv)
 {
+    Ui::UseRussianSystemLocale(); // as the program's entry does
     if (std::getenv("QT_QPA_PLATFORM") == nullptr)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // Qt's own file dialogs, which the tests answer through their objects;
