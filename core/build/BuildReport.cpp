@@ -220,7 +220,7 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
         if (diagnostic.kind != DiagnosticKind::Other && !russianCompiler) {
             // The column as the document counts it: each character one, tabs to 8.
             ExplanationContext context;
-            context.source = row.inDocument ? &facts : nullptr;
+            context.source = &facts; // also for the linker's rows, which name no line
             context.line = row.inDocument ? row.line : 0;
             context.column = row.inDocument ? row.column : 0;
             context.osTag = source.osTag;

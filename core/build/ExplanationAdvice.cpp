@@ -152,8 +152,9 @@ Advice StandardNameAdvice(const StandardName& standard, const ExplanationContext
     const bool needsStd = standard.inStd && !c && !qualified;
     const bool usingAbove = facts.usingStdLine > 0 && facts.usingStdLine <= context.line;
     if (!present) {
-        advice.text = "Для «" + name + "» нужна строка " + include + " в начале программы" +
-                      (needsStd && facts.usingStdLine == 0 ? ", а за ней — строка using namespace std;" : "") + ".";
+        advice.text = needsStd && facts.usingStdLine == 0
+                          ? "Для «" + name + "» нужны строки " + include + " и using namespace std; в начале программы."
+                          : "Для «" + name + "» нужна строка " + include + " в начале программы.";
         advice.cause = std::string("include:") + header;
         return advice;
     }
@@ -176,6 +177,7 @@ Advice StandardNameAdvice(const StandardName& standard, const ExplanationContext
 enum class NameProblem {
     Undeclared, // was not declared / undeclared
     NotAType,   // does not name a type / unknown type name
+    Unknown,    // has not been declared: often a type in a function's heading
 };
 
 // A word that is not a type of the program stands where a type belongs:
@@ -320,8 +322,12 @@ Advice NameAdvice(std::string_view printedName, std::string_view printedSuggesti
             return advice;
         }
     }
-    advice.text = "Имя «" + quoted + "» нигде не объявлено. Если это переменная, объявите её выше с типом, например: int " +
-                  quoted + " = 0;";
+    if (problem == NameProblem::Unknown)
+        advice.text = "Имя «" + quoted + "» нигде не объявлено. Проверьте, как оно написано, и что его описание стоит "
+                      "выше.";
+    else
+        advice.text = "Имя «" + quoted + "» нигде не объявлено. Если это переменная, объявите её выше с типом, "
+                      "например: int " + quoted + " = 0;";
     return advice;
 }
 
@@ -492,7 +498,26 @@ bool ReadingAdvice(std::string_view id, const std::vector<std::string>& captures
         advice = NameAdvice(capture(0), suggestion, NameProblem::Undeclared, context);
         return true;
     }
-    if (id == "undeclared-name" || id == "undeclared-name-c" || id == "not-declared" || id == "implicit-function") {
+    if (id == "not-declared") {
+        advice = NameAdvice(capture(0), {}, NameProblem::Unknown, context);
+        return true;
+    }
+    if (id == "no-main" && context.source != nullptr && context.source->known) {
+        // "int mian()", "int Main()": the pupil's function that was meant to be main.
+        std::vector<std::string> own;
+        for (const std::string& word : CodeWords(*context.source)) {
+            if (word != "main" && !IsPupilKeyword(word) && FindStandardName(word) == nullptr)
+                own.push_back(word);
+        }
+        const std::string meant = ClosestOf("main", own);
+        if (!meant.empty() && FindDeclaration(*context.source, meant).function) {
+            advice.text = "В программе нет функции main. Может быть, это «" + meant + "»: пишите int main() маленькими "
+                          "буквами.";
+            return true;
+        }
+        return false;
+    }
+    if (id == "undeclared-name" || id == "undeclared-name-c" || id == "implicit-function") {
         advice = NameAdvice(capture(0), {}, NameProblem::Undeclared, context);
         return true;
     }

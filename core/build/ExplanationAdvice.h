@@ -13,8 +13,9 @@
 namespace Routines {
 
 struct ExplanationContext {
-    const SourceFacts* source = nullptr; // null: the program's text is not at hand
-    int line = 0;                        // of the message in the program, from 1; 0: elsewhere
+    const SourceFacts* source = nullptr; // null or not known: the program's text is not at hand
+    int line = 0;                        // of the message in the program, from 1; 0: elsewhere (then the advice
+                                         // reads no line of the program)
     int column = 0;                      // display column from 1; 0: none
     std::string osTag;                   // "win", "linux"; empty: not known
     bool cDocument = false;              // a C program, also when its text is not at hand

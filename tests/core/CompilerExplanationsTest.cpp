@@ -82,7 +82,7 @@ const RealCase kCases[] = {
     {"std-name", "cpp", "", "using namespace std;\nint main()\n{\n    cout << 1;\n}\n",
      "Для «cout» нужна строка #include <iostream> в начале программы."},
     {"std-name", "cpp", "", "int main()\n{\n    cout << 1;\n}\n",
-     "Для «cout» нужна строка #include <iostream> в начале программы, а за ней — строка using namespace std;"},
+     "Для «cout» нужны строки #include <iostream> и using namespace std; в начале программы."},
     {"std-name", "cpp", "", "#include <iostream>\nint main()\n{\n    cout << 1;\n}\nusing namespace std;\n",
      "Строка using namespace std; стоит ниже, в строке 6"},
     {"std-name", "cpp", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    cout << setw(5) << 1;\n}\n",
@@ -121,7 +121,7 @@ const RealCase kCases[] = {
     {"undeclared-name-c", "c", "", "int main() { x = 1; return 0; }\n", "объявите её выше с типом, например: int x = 0;"},
     {"undeclared-name-c", "c", "", "#include <stdio.h>\nint main()\n{\n    cout << 1;\n}\n", "есть только в C++, а это программа на C"},
     {"misspelled-name-c", "c", "", "int main() { int total = 0; return totl; }\n", "Может быть, вы имели в виду «total»?"},
-    {"not-declared", "cpp", "", "struct A { void f(B b); };\nint main() {}\n", "нигде не объявлено"},
+    {"not-declared", "cpp", "", "struct A { void f(B b); };\nint main() {}\n", "Проверьте, как оно написано, и что его описание стоит выше."},
     {"not-in-std", "cpp", "", "int main()\n{\n    std::cout << 1;\n}\n", "Для «cout» нужна строка #include <iostream>"},
     {"not-in-std", "cpp", "", "#include <iostream>\nint main()\n{\n    std::cot << 1;\n}\n", "Может быть, вы имели в виду «std::cout»?"},
     // Said once on the error row; the compiler's note after it adds nothing.
@@ -224,7 +224,8 @@ const RealCase kCases[] = {
     {"do-without-while", "cpp", "", "int main() { do { } ; }\n", "while (условие);"},
     // Building the program
     {"no-main", "cpp", "", "int f() { return 1; }\n", "нет функции main"},
-    {"no-main", "cpp", "", "int mian() { return 0; }\n", "маленькими буквами: int main()"},
+    {"no-main", "cpp", "", "int mian() { return 0; }\n", "Может быть, это «mian»: пишите int main() маленькими буквами."},
+    {"no-main", "cpp", "", "#include <iostream>\nint Main()\n{\n    return 0;\n}\n", "Может быть, это «Main»"},
     {"no-main", "mingw", "", "int f() { return 1; }\n", "нет функции main"},
     {"no-function-body", "cpp", "", "int f();\nint main() { return f(); }\n", "нет тела"},
     {"link-failed", "cpp", "", "int f();\nint main() { return f(); }\n", "причина — в сообщении выше"},
