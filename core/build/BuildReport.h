@@ -21,6 +21,12 @@ enum class MessageKind {
     Notice,  // our own row: a summary, or what the panel could not show
 };
 
+// What a row offers besides the jump to its line.
+enum class RowAction {
+    None,
+    FindLine, // run a debug copy under the debugger to find where the program crashed
+};
+
 struct BuildMessage {
     MessageKind kind = MessageKind::Problem;
     std::string file;        // as the compiler printed it; empty for our own rows
@@ -32,6 +38,7 @@ struct BuildMessage {
     std::string cause;       // rows of one mistake share it (see Explanation); may be empty
     int followsLine = 0;     // probably follows from the error in this line (from 1); 0: not marked
     bool inDocument = false; // line and column point into the document
+    RowAction action = RowAction::None;
 };
 
 struct BuildReport {

@@ -16,6 +16,8 @@
 
 #include <gmock/gmock.h>
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QCheckBox>
 #include <QStatusBar>
 #include <QTest>
