@@ -227,6 +227,15 @@ const RealCase kCases[] = {
     {"no-main", "cpp", "", "int mian() { return 0; }\n", "Может быть, это «mian»: пишите int main() маленькими буквами."},
     {"no-main", "cpp", "", "#include <iostream>\nint Main()\n{\n    return 0;\n}\n", "Может быть, это «Main»"},
     {"no-main", "mingw", "", "int f() { return 1; }\n", "нет функции main"},
+    // The Windows compiler: no input charset (a CP866 file's Russian letters
+    // are stray bytes to it), and the advice of a Windows system.
+    {"undeclared-name", "mingw", "", "#include <iostream>\nusing namespace std;\nint main()\n{\n    retrun 0;\n}\n",
+     "Может быть, вы имели в виду «return»?"},
+    {"std-name", "mingw", "", "int main()\n{\n    cout << 1;\n}\n",
+     "Для «cout» нужны строки #include <iostream> и using namespace std; в начале программы."},
+    {"stray-character", "mingw", "", "int main()\n{\n    int \xE0 = 1;\n}\n", "русская буква"},
+    {"standard-header-missing", "mingw", "-nostdinc++", "#include <iostream>\nint main() {}\n",
+     "Выберите другую папку компилятора: «Сервис» → «Настройки»."},
     {"no-function-body", "cpp", "", "int f();\nint main() { return f(); }\n", "нет тела"},
     {"link-failed", "cpp", "", "int f();\nint main() { return f(); }\n", "причина — в сообщении выше"},
     // The linker cannot write the program: an ordinary user in a folder it
@@ -240,7 +249,7 @@ std::string CompileLineFor(const RealCase& c, const std::string& source)
 {
     const std::string kind = c.kind;
     if (kind == "mingw")
-        return std::string(kMinGW) + " '" + source + "' -o 'моя программа.exe'";
+        return std::string(kMinGW) + " '" + source + "' -o 'моя программа.exe' " + c.flags;
     if (kind == "cw")
         return "gcc '" + source + "' -o 'моя программа.exe' " + c.flags;
     const Routines::DocumentKind documentKind = kind == "c" ? Routines::DocumentKind::C : Routines::DocumentKind::Cpp;
