@@ -5,9 +5,19 @@
 #  - the portable folder (target zevra_portable, built with everything): the
 #    same for zevra.exe alone (without the offscreen platform, which only the
 #    tests use), with example settings, the keyword list, a README for
-#    teachers and the licence of everything in it (licenses\), and a zip of
-#    it; tests check that it holds every DLL its files import and that the
-#    README's picture of it is right.
+#    teachers, the compiler (MinGW\ beside zevra.exe) and the licence of
+#    everything else in it (licenses\; the compiler's own are in
+#    MinGW\licenses\), and a zip of it; tests check that it holds every DLL
+#    its files import and that the README's picture of it is right.
+#
+# The compiler is the MinGW folder that scripts/mingw-toolchain.sh builds
+# from Debian's sources and caches per machine (about 6 minutes the first
+# time), or the folder ZEVRA_MINGW_BUNDLE_DIR names. Its runtime DLLs
+# (libstdc++-6.dll, libgcc_s_seh-1.dll, libwinpthread-1.dll) are the ones
+# put beside zevra.exe and the test binaries too: a pupil's program that is
+# built in the portable folder loads the copies beside it first, so they
+# must be the very files of the toolchain that built it. Both are GCC
+# 12.2.0 from the same source, so zevra.exe runs on them as well.
 
 set(ZEVRA_PORTABLE_DIR "${PROJECT_BINARY_DIR}/Zevra")
 set(ZEVRA_PORTABLE_ZIP "${PROJECT_BINARY_DIR}/Zevra-${PROJECT_VERSION}-win64.zip")
@@ -58,9 +68,42 @@ endforeach()
 _zevra_imported_location(Qt6::QWindowsIntegrationPlugin _zevra_qwindows)
 _zevra_imported_location(Qt6::QOffscreenIntegrationPlugin _zevra_qoffscreen)
 _zevra_imported_location(Qt6::QWindowsVistaStylePlugin _zevra_qvista)
+set(ZEVRA_MINGW_BUNDLE_DIR "" CACHE PATH
+  "The MinGW folder shipped beside zevra.exe (empty: the one scripts/mingw-toolchain.sh makes and caches)")
+option(ZEVRA_BUNDLE_MINGW "Ship the MinGW compiler in the portable folder" ON)
+set(_zevra_mingw_dir "")
+if(ZEVRA_BUNDLE_MINGW)
+  if(ZEVRA_MINGW_BUNDLE_DIR)
+    set(_zevra_mingw_dir "${ZEVRA_MINGW_BUNDLE_DIR}")
+  else()
+    # Fast when the folder is cached; otherwise it builds it, with its
+    # progress on the console.
+    execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/mingw-toolchain.sh"
+      OUTPUT_VARIABLE _zevra_mingw_output RESULT_VARIABLE _zevra_mingw_result)
+    if(NOT _zevra_mingw_result EQUAL 0)
+      message(FATAL_ERROR "scripts/mingw-toolchain.sh could not make the MinGW folder (its messages are above). "
+        "Run it by hand to see them again, or configure with -DZEVRA_MINGW_BUNDLE_DIR=<a MinGW folder> "
+        "or -DZEVRA_BUNDLE_MINGW=OFF.")
+    endif()
+    string(STRIP "${_zevra_mingw_output}" _zevra_mingw_output)
+    string(REGEX REPLACE ".*\n" "" _zevra_mingw_dir "${_zevra_mingw_output}")
+  endif()
+  foreach(file bin/g++.exe bin/gcc.exe bin/strip.exe bin/libstdc++-6.dll)
+    if(NOT EXISTS "${_zevra_mingw_dir}/${file}")
+      message(FATAL_ERROR "The MinGW folder ${_zevra_mingw_dir} lacks ${file}")
+    endif()
+  endforeach()
+  message(STATUS "The portable folder ships the compiler ${_zevra_mingw_dir}")
+endif()
+set(ZEVRA_MINGW_DIR "${_zevra_mingw_dir}")  # for the tests; empty without a bundled compiler
+
 set(_zevra_runtime_dlls)
 foreach(name libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
-  _zevra_mingw_runtime_dll(${name} location)
+  if(ZEVRA_MINGW_DIR)
+    set(location "${ZEVRA_MINGW_DIR}/bin/${name}")
+  else()
+    _zevra_mingw_runtime_dll(${name} location)
+  endif()
   list(APPEND _zevra_runtime_dlls "${location}")
 endforeach()
 
@@ -94,12 +137,19 @@ function(_zevra_runtime_into folder out_var)
       DEPENDS "${from}" VERBATIM)
     list(APPEND outputs "${to}")
   endforeach()
-  # libstdc++-6.dll is 24 MB with its symbols, 2 MB without.
+  # libstdc++-6.dll is 24 MB with its symbols, 2 MB without. The bundled
+  # compiler's DLLs are stripped already and copied as they are, so that
+  # the files beside zevra.exe are the same as those in MinGW\bin.
   foreach(dll IN LISTS _zevra_runtime_dlls)
     get_filename_component(name "${dll}" NAME)
+    if(ZEVRA_MINGW_DIR)
+      set(command ${CMAKE_COMMAND} -E copy "${dll}" "${folder}/${name}")
+    else()
+      set(command ${ZEVRA_MINGW_STRIP} --strip-unneeded -o "${folder}/${name}" "${dll}")
+    endif()
     add_custom_command(OUTPUT "${folder}/${name}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${folder}"
-      COMMAND ${ZEVRA_MINGW_STRIP} --strip-unneeded -o "${folder}/${name}" "${dll}"
+      COMMAND ${command}
       DEPENDS "${dll}" VERBATIM)
     list(APPEND outputs "${folder}/${name}")
   endforeach()
@@ -169,6 +219,18 @@ foreach(text IN LISTS _zevra_portable_texts)
   list(APPEND _zevra_portable_files "${ZEVRA_PORTABLE_DIR}/${to}")
 endforeach()
 
+# The compiler: MinGW\ copied whole (the stamp stands for the folder); the
+# portable gcc.ini above chooses it («Встроенный»).
+if(ZEVRA_MINGW_DIR)
+  set(_zevra_mingw_stamp "${PROJECT_BINARY_DIR}/zevra-portable-mingw.stamp")
+  add_custom_command(OUTPUT "${_zevra_mingw_stamp}"
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${ZEVRA_PORTABLE_DIR}/MinGW"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${ZEVRA_MINGW_DIR}" "${ZEVRA_PORTABLE_DIR}/MinGW"
+    COMMAND ${CMAKE_COMMAND} -E touch "${_zevra_mingw_stamp}"
+    DEPENDS "${ZEVRA_MINGW_DIR}/bin/g++.exe" "${ZEVRA_MINGW_DIR}/bin/libstdc++-6.dll" VERBATIM)
+  list(APPEND _zevra_portable_files "${_zevra_mingw_stamp}")
+endif()
+
 # (An older build put the offscreen platform into the folder as well.)
 add_custom_command(OUTPUT "${ZEVRA_PORTABLE_ZIP}"
   COMMAND ${CMAKE_COMMAND} -E rm -f "${ZEVRA_PORTABLE_ZIP}" "${ZEVRA_PORTABLE_DIR}/platforms/qoffscreen.dll"
@@ -193,4 +255,36 @@ if(ZEVRA_BUILD_TESTS)
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/CheckPortableTree.sh ${PROJECT_SOURCE_DIR}/${document}
               "${heading}" ${ZEVRA_PORTABLE_ZIP} ${CMAKE_COMMAND})
   endforeach()
+endif()
+
+# The real compiler in the window tests under Wine: the tests that build
+# with the chosen toolchain use the MinGW folder where it lies; those of the
+# portable folder («Встроенный») get a folder each that stands for the
+# unzipped one: MinGW\ as a link to the folder (a copy of 280 MB per test
+# would be slow) and the same runtime DLLs beside the program as the zip has.
+if(ZEVRA_BUILD_TESTS AND ZEVRA_MINGW_DIR AND TARGET zevra_ui_tests)
+  set(_zevra_test_portable "${PROJECT_BINARY_DIR}/test-portable")
+  set(_zevra_test_portable_outputs)
+  foreach(name Sample Runtime)
+    set(dir "${_zevra_test_portable}/${name}")
+    add_custom_command(OUTPUT "${dir}/.mingw-link"
+      COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+      COMMAND ${CMAKE_COMMAND} -E rm -f "${dir}/MinGW"
+      COMMAND ${CMAKE_COMMAND} -E create_symlink "${ZEVRA_MINGW_DIR}" "${dir}/MinGW"
+      COMMAND ${CMAKE_COMMAND} -E touch "${dir}/.mingw-link"
+      DEPENDS "${ZEVRA_MINGW_DIR}/bin/g++.exe" VERBATIM)
+    list(APPEND _zevra_test_portable_outputs "${dir}/.mingw-link")
+    foreach(dll IN LISTS _zevra_runtime_dlls)
+      get_filename_component(dll_name "${dll}" NAME)
+      add_custom_command(OUTPUT "${dir}/${dll_name}"
+        COMMAND ${CMAKE_COMMAND} -E make_directory "${dir}"
+        COMMAND ${CMAKE_COMMAND} -E copy "${dll}" "${dir}/${dll_name}"
+        DEPENDS "${dll}" VERBATIM)
+      list(APPEND _zevra_test_portable_outputs "${dir}/${dll_name}")
+    endforeach()
+  endforeach()
+  add_custom_target(zevra_test_portable ALL DEPENDS ${_zevra_test_portable_outputs})
+  add_dependencies(zevra_ui_tests zevra_test_portable)
+  target_compile_definitions(zevra_ui_tests PRIVATE ZEVRA_REAL_MINGW_DIR="${ZEVRA_MINGW_DIR}"
+    ZEVRA_TEST_PORTABLE_ROOT="${_zevra_test_portable}")
 endif()

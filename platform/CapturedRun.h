@@ -34,7 +34,10 @@ struct CapturedRunResult {
 
 // Starts the line in the current folder with LC_ALL=C (English messages, so
 // that they can be recognised) and waits for its end or the time limit; at
-// the limit the program and everything it started are stopped. Throws
+// the limit the program and everything it started are stopped. Once the
+// program itself has ended, what it started may hold the output open for
+// two more seconds at most; then it is stopped, and the program's own code
+// is reported. Throws
 // Routines::ZevraError when the program cannot be started.
 CapturedRunResult RunCaptured(const std::string& commandLine, const CapturedRunOptions& options);
 

@@ -26,6 +26,9 @@ namespace Platform {
 namespace {
 
 constexpr int kPollMs = 50;
+// After the line's own end: how long the output may still come from children
+// that hold the pipe, before they are stopped.
+constexpr auto kDrain = std::chrono::milliseconds(2000);
 
 class Pipe {
 public:
@@ -128,9 +131,14 @@ CapturedRunResult RunCaptured(const std::string& commandLine, const CapturedRunO
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(options.timeLimitMs);
     bool pipeOpen = true;
     bool ended = false;
+    std::chrono::steady_clock::time_point drainUntil;
     int status = 0;
     char buffer[1 << 16];
     while (pipeOpen || !ended) {
+        if (ended && std::chrono::steady_clock::now() >= drainUntil) {
+            ::kill(-pid, SIGKILL); // what the line left running still holds the pipe
+            break;
+        }
         if (std::chrono::steady_clock::now() >= deadline) {
             ::kill(-pid, SIGKILL);
             result.timedOut = true;
@@ -156,6 +164,8 @@ CapturedRunResult RunCaptured(const std::string& commandLine, const CapturedRunO
         if (!ended) {
             const pid_t done = ::waitpid(pid, &status, WNOHANG);
             ended = done == pid || (done < 0 && errno == ECHILD);
+            if (ended)
+                drainUntil = std::chrono::steady_clock::now() + kDrain;
         }
         if (options.whileWaiting)
             options.whileWaiting();

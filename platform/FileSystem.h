@@ -3,6 +3,7 @@
 // Every failure throws Routines::IoError with a Russian message that names
 // the path and the reason.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@ namespace Platform {
 
 bool FileExists(const std::string& path);       // an existing entry that is not a folder
 bool DirectoryExists(const std::string& path);
+// A symbolic link (a reparse point on Windows), whatever it names.
+bool IsLink(const std::string& path);
 
 // The whole file as bytes.
 std::string ReadWholeFile(const std::string& path);
@@ -25,6 +28,28 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 // write throws leaves the old file whole and is passed on.
 using FilePieceSink = std::function<void(std::string_view)>;
 void WriteWholeFileInPieces(const std::string& path, const std::function<void(const FilePieceSink&)>& write);
+
+// The save of a settings file of the program's own: the same safe save,
+// except that a symbolic link (a reparse point on Windows) found under the
+// name is replaced by a regular file, never written through, so that a link
+// planted in a shared folder cannot turn the save to another file.
+void ReplaceWholeFile(const std::string& path, const std::string& bytes);
+
+// What a save written into the file itself (its folder takes no new files)
+// does around the write: keep(path, oldBytes) before the old content is
+// touched, giving a name for what it kept, and release(that name) once the
+// new content is whole. A save that fails or is killed in between leaves the
+// kept copy. Set once by the program; without one, nothing is kept. Whatever
+// keep throws stops the save before the file is touched.
+struct InPlaceKeeper {
+    std::function<std::string(const std::string& path, const std::string& oldBytes)> keep;
+    std::function<void(const std::string& kept)> release;
+};
+void SetInPlaceKeeper(InPlaceKeeper keeper);
+
+// The name a save gives its temporary file for a random number: only such
+// names are ever removed as what a killed save left behind.
+std::string SaveTemporaryNameFor(std::uint64_t random);
 
 // Removes the file; one that does not exist is no failure.
 void RemoveFile(const std::string& path);

@@ -4,6 +4,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <mutex>
+#include <random>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -52,6 +55,15 @@ public:
     ~FileDescriptor() { if (fd_ >= 0) ::close(fd_); }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept
+    {
+        if (this != &other) {
+            if (fd_ >= 0)
+                ::close(fd_);
+            fd_ = other.release();
+        }
+        return *this;
+    }
     int get() const { return fd_; }
     int release() { int fd = fd_; fd_ = -1; return fd; }
 private:
@@ -104,25 +116,60 @@ std::string SaveTarget(const std::string& path)
     return target;
 }
 
+InPlaceKeeper& Keeper()
+{
+    static InPlaceKeeper keeper;
+    return keeper;
+}
+
 // Writes into the existing file itself: used when its folder takes no new
 // files. Room for the new content is reserved first, so that a full disk is
-// found before the old content is touched.
-void WriteInPlace(const std::string& target, const std::string& bytes, const std::string& shownPath)
+// found before the old content is touched, and the old bytes are kept
+// elsewhere (when a keeper is set) until the new ones are whole, since a
+// kill or a power cut in between leaves neither version in the file.
+void WriteInPlace(const std::string& target, const std::string& bytes, const std::string& shownPath, bool followLink)
 {
-    FileDescriptor fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
+    const int flags = O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+    bool readable = static_cast<bool>(Keeper().keep);
+    FileDescriptor fd(::open(target.c_str(), (readable ? O_RDWR : O_WRONLY) | flags));
+    if (fd.get() < 0 && readable && errno == EACCES) {
+        readable = false; // a file that may be written but not read: nothing to keep
+        fd = FileDescriptor(::open(target.c_str(), O_WRONLY | flags));
+    }
     if (fd.get() < 0)
-        Fail("сохранить файл", shownPath, errno);
+        Fail("сохранить файл", shownPath, errno == ELOOP ? EACCES : errno);
+    std::string kept;
+    if (readable) {
+        std::string old;
+        char buffer[1 << 16];
+        for (;;) {
+            const ssize_t n = ::pread(fd.get(), buffer, sizeof buffer, static_cast<off_t>(old.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                Fail("сохранить файл", shownPath, errno);
+            if (n == 0)
+                break;
+            old.append(buffer, static_cast<std::size_t>(n));
+        }
+        kept = Keeper().keep(shownPath, old);
+    }
 #ifdef __linux__
     if (!bytes.empty()) {
         const int error = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(bytes.size()));
-        if (error == ENOSPC || error == EDQUOT || error == EFBIG)
+        if (error == ENOSPC || error == EDQUOT || error == EFBIG) {
+            if (!kept.empty())
+                Keeper().release(kept); // nothing was touched
             Fail("сохранить файл", shownPath, error);
+        }
     }
 #endif
     WriteAll(fd.get(), bytes, shownPath);
     if (::ftruncate(fd.get(), static_cast<off_t>(bytes.size())) != 0)
         Fail("сохранить файл", shownPath, errno);
     SyncAndClose(fd, shownPath);
+    if (!kept.empty())
+        Keeper().release(kept);
 }
 
 mode_t CurrentUmask()
@@ -139,20 +186,58 @@ void SyncFolder(const std::string& folder)
         ::fsync(fd.get()); // best effort: the rename itself has succeeded
 }
 
-// The temporary file of a save: this prefix and mkstemp's six letters or digits.
+// The temporary file of a save: this prefix, sixteen random hexadecimal
+// digits, "-" and eight more that only this program computes from them. A
+// file of the pupil's never carries that mark by accident.
 constexpr char kSavePrefix[] = ".zevra-save-";
 constexpr std::size_t kSavePrefixLength = sizeof kSavePrefix - 1;
+constexpr std::size_t kSaveNameLength = kSavePrefixLength + 16 + 1 + 8;
+
+std::string Hex(std::uint64_t value, int digits)
+{
+    std::string text(static_cast<std::size_t>(digits), '0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = "0123456789abcdef"[value & 15];
+    return text;
+}
+
+// FNV-1a over a phrase of this program's and the random part.
+std::string SaveMark(std::string_view random)
+{
+    std::uint32_t hash = 2166136261u;
+    for (const std::string_view part : {std::string_view("Zevra: temporary file of a save "), random}) {
+        for (const char c : part) {
+            hash ^= static_cast<unsigned char>(c);
+            hash *= 16777619u;
+        }
+    }
+    return Hex(hash, 8);
+}
 
 bool IsSaveTemporaryName(const char* name)
 {
-    if (std::strlen(name) != kSavePrefixLength + 6 || std::strncmp(name, kSavePrefix, kSavePrefixLength) != 0)
+    const std::string_view text(name);
+    if (text.size() != kSaveNameLength || text.substr(0, kSavePrefixLength) != kSavePrefix ||
+        text[kSavePrefixLength + 16] != '-')
         return false;
-    for (const char* c = name + kSavePrefixLength; *c != '\0'; ++c) {
-        const bool alphanumeric = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
-        if (!alphanumeric)
+    const std::string_view random = text.substr(kSavePrefixLength, 16);
+    for (const char c : random) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     }
-    return true;
+    return text.substr(kSavePrefixLength + 17) == SaveMark(random);
+}
+
+std::uint64_t RandomNumber()
+{
+    static std::mutex guard;
+    static std::mt19937_64 generator{[] {
+        std::random_device device;
+        return (static_cast<std::uint64_t>(device()) << 32) ^ device() ^
+               static_cast<std::uint64_t>(::getpid()) << 16;
+    }()};
+    const std::lock_guard<std::mutex> lock(guard);
+    return generator();
 }
 
 bool SameFile(const struct stat& a, const struct stat& b)
@@ -160,11 +245,12 @@ bool SameFile(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// Removes what saves that were killed left in the folder: regular files of
-// the temporary pattern that belong to this user and that no save holds
-// locked (a save locks its temporary file from creation to the rename, and
-// the lock goes with the process). Anything else is left alone.
-void RemoveSaveLeftovers(const std::string& folder)
+// Removes what saves that were killed left in the folder: regular files
+// whose name carries the mark of a save's temporary file, that belong to this
+// user and that no save holds locked (a save locks its temporary file from
+// its creation until it has been renamed, and the lock goes with the
+// process). The document being saved and anything else is left alone.
+void RemoveSaveLeftovers(const std::string& folder, const struct stat* document)
 {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr)
@@ -176,7 +262,7 @@ void RemoveSaveLeftovers(const std::string& folder)
             continue;
         struct stat named {};
         if (::fstatat(dirFd, name, &named, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(named.st_mode) ||
-            named.st_uid != ::geteuid())
+            named.st_uid != ::geteuid() || (document != nullptr && SameFile(named, *document)))
             continue;
         int fd = ::openat(dirFd, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0 && errno == EACCES)
@@ -200,10 +286,14 @@ void RemoveSaveLeftovers(const std::string& folder)
 int CreateSaveTemporary(const std::string& folder, std::string& temp)
 {
     for (int attempt = 0;; ++attempt) {
-        temp = folder + "/" + kSavePrefix + "XXXXXX";
-        FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
-        if (fd.get() < 0)
+        const std::string random = Hex(RandomNumber(), 16);
+        temp = folder + "/" + kSavePrefix + random + "-" + SaveMark(random);
+        FileDescriptor fd(::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.get() < 0) {
+            if (errno == EEXIST && attempt < 10)
+                continue;
             return -1;
+        }
         if (::flock(fd.get(), LOCK_EX) != 0)
             return fd.release(); // a file system without locks: no cleaner removes it either
         struct stat opened {};
@@ -215,6 +305,71 @@ int CreateSaveTemporary(const std::string& folder, std::string& temp)
             return -1;
         }
     }
+}
+
+enum class Links { Follow, Replace };
+
+// The safe save: a locked temporary file beside the target, flushed and
+// renamed over it; the lock is held until the rename is done, so that no
+// other save's cleaner takes the file for a leftover. Links::Follow saves a
+// document reached through a symbolic link into the link's target;
+// Links::Replace puts a regular file in place of a link.
+void SaveFile(const std::string& path, const std::function<void(const FilePieceSink&)>& write, Links links)
+{
+    if (path.empty())
+        throw Routines::IoError("Не удалось сохранить файл: имя файла не задано.");
+
+    const std::string target = links == Links::Follow ? SaveTarget(path) : path;
+    struct stat old {};
+    bool exists = (links == Links::Follow ? ::stat(target.c_str(), &old) : ::lstat(target.c_str(), &old)) == 0;
+    if (exists && S_ISLNK(old.st_mode))
+        exists = false; // replaced by a new file, never written through
+    if (exists && S_ISDIR(old.st_mode))
+        Fail("сохранить файл", path, EISDIR);
+    if (exists && !S_ISREG(old.st_mode))
+        Fail("сохранить файл", path, kNotRegularFile);
+    // A read-only document is refused, not replaced; the permission bits count
+    // even for a user whom the system would let write anyway.
+    if (exists && (old.st_mode & 0222) == 0)
+        Fail("сохранить файл", path, kReadOnlyFile);
+    if (exists && ::access(target.c_str(), W_OK) != 0)
+        Fail("сохранить файл", path, errno == EACCES ? kReadOnlyFile : errno);
+
+    const std::string folder = FolderOf(target);
+    RemoveSaveLeftovers(folder, exists ? &old : nullptr);
+    std::string temp;
+    FileDescriptor fd(CreateSaveTemporary(folder, temp));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (exists && (error == EACCES || error == EPERM)) {
+            // Written over the old content, which needs its size first.
+            std::string bytes;
+            write([&bytes](std::string_view piece) { bytes += piece; });
+            WriteInPlace(target, bytes, path, links == Links::Follow);
+            return;
+        }
+        Fail("сохранить файл", path, error);
+    }
+    try {
+        if (exists) {
+            // Keep the document's owner (where allowed) and permissions.
+            if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
+            }
+            ::fchmod(fd.get(), old.st_mode & 07777);
+        } else {
+            ::fchmod(fd.get(), 0666 & ~CurrentUmask());
+        }
+        write([&](std::string_view piece) { WriteAll(fd.get(), piece, path); });
+        if (::fsync(fd.get()) != 0)
+            Fail("сохранить файл", path, errno);
+        if (::rename(temp.c_str(), target.c_str()) != 0)
+            Fail("сохранить файл", path, errno);
+    } catch (...) {
+        ::unlink(temp.c_str());
+        throw;
+    }
+    ::close(fd.release()); // the content is on disk and in place: nothing is lost here
+    SyncFolder(folder);
 }
 
 } // namespace
@@ -229,6 +384,12 @@ bool DirectoryExists(const std::string& path)
 {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool IsLink(const std::string& path)
+{
+    struct stat info {};
+    return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
 std::string ReadWholeFile(const std::string& path)
@@ -272,56 +433,23 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
 
 void WriteWholeFileInPieces(const std::string& path, const std::function<void(const FilePieceSink&)>& write)
 {
-    if (path.empty())
-        throw Routines::IoError("Не удалось сохранить файл: имя файла не задано.");
+    SaveFile(path, write, Links::Follow);
+}
 
-    const std::string target = SaveTarget(path);
-    struct stat old {};
-    const bool exists = ::stat(target.c_str(), &old) == 0;
-    if (exists && S_ISDIR(old.st_mode))
-        Fail("сохранить файл", path, EISDIR);
-    if (exists && !S_ISREG(old.st_mode))
-        Fail("сохранить файл", path, kNotRegularFile);
-    // A read-only document is refused, not replaced; the permission bits count
-    // even for a user whom the system would let write anyway.
-    if (exists && (old.st_mode & 0222) == 0)
-        Fail("сохранить файл", path, kReadOnlyFile);
-    if (exists && ::access(target.c_str(), W_OK) != 0)
-        Fail("сохранить файл", path, errno == EACCES ? kReadOnlyFile : errno);
+void ReplaceWholeFile(const std::string& path, const std::string& bytes)
+{
+    SaveFile(path, [&bytes](const FilePieceSink& sink) { sink(bytes); }, Links::Replace);
+}
 
-    const std::string folder = FolderOf(target);
-    RemoveSaveLeftovers(folder);
-    std::string temp;
-    FileDescriptor fd(CreateSaveTemporary(folder, temp));
-    if (fd.get() < 0) {
-        const int error = errno;
-        if (exists && (error == EACCES || error == EPERM)) {
-            // Written over the old content, which needs its size first.
-            std::string bytes;
-            write([&bytes](std::string_view piece) { bytes += piece; });
-            WriteInPlace(target, bytes, path);
-            return;
-        }
-        Fail("сохранить файл", path, error);
-    }
-    try {
-        if (exists) {
-            // Keep the document's owner (where allowed) and permissions.
-            if (::fchown(fd.get(), old.st_uid, old.st_gid) != 0) {
-            }
-            ::fchmod(fd.get(), old.st_mode & 07777);
-        } else {
-            ::fchmod(fd.get(), 0666 & ~CurrentUmask());
-        }
-        write([&](std::string_view piece) { WriteAll(fd.get(), piece, path); });
-        SyncAndClose(fd, path);
-        if (::rename(temp.c_str(), target.c_str()) != 0)
-            Fail("сохранить файл", path, errno);
-    } catch (...) {
-        ::unlink(temp.c_str());
-        throw;
-    }
-    SyncFolder(folder);
+void SetInPlaceKeeper(InPlaceKeeper keeper)
+{
+    Keeper() = std::move(keeper);
+}
+
+std::string SaveTemporaryNameFor(std::uint64_t random)
+{
+    const std::string digits = Hex(random, 16);
+    return kSavePrefix + digits + "-" + SaveMark(digits);
 }
 
 bool CanCreateFilesIn(const std::string& folder)

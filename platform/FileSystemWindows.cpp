@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -110,14 +111,59 @@ std::wstring FullPath(const std::wstring& path, const std::string& shownPath)
     }
 }
 
+std::wstring Hex(unsigned long long value, int digits)
+{
+    std::wstring text(static_cast<std::size_t>(digits), L'0');
+    for (int i = digits - 1; i >= 0; --i, value >>= 4)
+        text[static_cast<std::size_t>(i)] = L"0123456789abcdef"[value & 15];
+    return text;
+}
+
+// Eight hexadecimal digits that only this program computes from the rest of
+// a temporary name (FNV-1a over a phrase of its own and that part): a file of
+// the pupil's never carries them by accident.
+std::wstring SaveMark(const std::wstring& middle)
+{
+    std::uint32_t hash = 2166136261u;
+    const auto add = [&hash](unsigned value) {
+        hash ^= value;
+        hash *= 16777619u;
+    };
+    for (const char c : std::string_view("Zevra: temporary file of a save "))
+        add(static_cast<unsigned char>(c));
+    for (const wchar_t c : middle)
+        add(static_cast<unsigned>(c));
+    return Hex(hash, 8);
+}
+
+unsigned long long RandomNumber()
+{
+    static std::atomic<unsigned long long> state{[] {
+        LARGE_INTEGER counter{};
+        ::QueryPerformanceCounter(&counter);
+        return static_cast<unsigned long long>(counter.QuadPart) ^
+               (static_cast<unsigned long long>(::GetCurrentProcessId()) << 32) ^ ::GetTickCount64();
+    }()};
+    // splitmix64 over a shared counter: distinct for every call in the process.
+    unsigned long long z = state.fetch_add(0x9E3779B97F4A7C15ull) + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    return z ^ (z >> 31);
+}
+
+// "~zevra-<pid>-<16 random digits>-<mark>.tmp".
+std::wstring TemporaryName(DWORD pid, unsigned long long random)
+{
+    const std::wstring middle = std::to_wstring(pid) + L"-" + Hex(random, 16);
+    return L"~zevra-" + middle + L"-" + SaveMark(middle) + L".tmp";
+}
+
 // Creates a new, empty temporary file beside the document; INVALID_HANDLE_VALUE
 // with the system's error on failure.
 HANDLE CreateTemporary(const std::wstring& folder, std::wstring& name)
 {
-    static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + L"~zevra-" + std::to_wstring(::GetCurrentProcessId()) + L"-" +
-               std::to_wstring(::GetTickCount64()) + L"-" + std::to_wstring(counter++) + L".tmp";
+        name = folder + TemporaryName(::GetCurrentProcessId(), RandomNumber());
         const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
@@ -127,33 +173,29 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& name)
     return INVALID_HANDLE_VALUE;
 }
 
-// The process id in a temporary name "~zevra-<pid>-<tick>-<n>.tmp"; 0 when
-// the name is not of that pattern.
+// The process id in a temporary name of a save; 0 when the name does not
+// carry the mark.
 DWORD SaveTemporaryProcess(const std::wstring& name)
 {
     const std::wstring prefix = L"~zevra-";
     const std::wstring suffix = L".tmp";
-    if (name.size() <= prefix.size() + suffix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
+    if (name.size() <= prefix.size() + suffix.size() + 27 || name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
-    const std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    int numbers = 0;
-    bool inNumber = false;
+    const std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size() - 9);
+    const std::wstring mark = name.substr(name.size() - suffix.size() - 9, 9);
+    if (mark != L"-" + SaveMark(middle))
+        return 0;
+    const std::size_t dash = middle.find(L'-');
+    if (dash == 0 || dash == std::wstring::npos || dash > 10 || middle.size() - dash - 1 != 16)
+        return 0;
     unsigned long long pid = 0;
-    for (const wchar_t c : middle) {
-        if (c >= L'0' && c <= L'9') {
-            if (!inNumber)
-                ++numbers;
-            inNumber = true;
-            if (numbers == 1 && (pid = pid * 10 + static_cast<unsigned>(c - L'0')) > 0xFFFFFFFFull)
-                return 0;
-        } else if (c == L'-' && inNumber) {
-            inNumber = false;
-        } else {
+    for (std::size_t i = 0; i < dash; ++i) {
+        if (middle[i] < L'0' || middle[i] > L'9')
             return 0;
-        }
+        pid = pid * 10 + static_cast<unsigned>(middle[i] - L'0');
     }
-    return numbers == 3 && inNumber ? static_cast<DWORD>(pid) : 0;
+    return pid > 0xFFFFFFFFull ? 0 : static_cast<DWORD>(pid);
 }
 
 // Whether the process may still be saving: it runs, or it cannot be asked.
@@ -216,9 +258,9 @@ bool OwnedByThisUser(const std::wstring& path, const std::wstring& folder)
 
 // Removes what saves that were killed left in the folder: files of the
 // temporary pattern whose process has ended, that belong to this user and
-// that nobody holds open (a file in use cannot be deleted). Anything else is
-// left alone.
-void RemoveSaveLeftovers(const std::wstring& folder)
+// that nobody holds open (a file in use cannot be deleted). The document
+// being saved and anything else is left alone.
+void RemoveSaveLeftovers(const std::wstring& folder, const std::wstring& document)
 {
     WIN32_FIND_DATAW found{};
     const HANDLE search = ::FindFirstFileW((folder + L"~zevra-*.tmp").c_str(), &found);
@@ -231,22 +273,59 @@ void RemoveSaveLeftovers(const std::wstring& folder)
                                                     FILE_ATTRIBUTE_READONLY)) != 0)
             continue;
         const std::wstring path = folder + name;
+        if (::lstrcmpiW(path.c_str(), document.c_str()) == 0)
+            continue;
         if (!ProcessMayRun(pid) && OwnedByThisUser(path, folder))
             ::DeleteFileW(path.c_str());
     } while (::FindNextFileW(search, &found));
     ::FindClose(search);
 }
 
+InPlaceKeeper& Keeper()
+{
+    static InPlaceKeeper keeper;
+    return keeper;
+}
+
 // Writes into the existing file itself: used when its folder takes no new
 // files. Room for the new content is reserved first, so that a full disk is
-// found before the old content is touched.
+// found before the old content is touched, and the old bytes are kept
+// elsewhere (when a keeper is set) until the new ones are whole, since a
+// kill or a power cut in between leaves neither version in the file.
 void WriteInPlace(const std::wstring& path, const std::string& bytes, const std::string& shownPath)
 {
-    FileHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const auto open = [&path](DWORD access) {
+        return ::CreateFileW(path.c_str(), access, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    };
+    bool readable = static_cast<bool>(Keeper().keep);
+    HANDLE handle = open(readable ? GENERIC_READ | GENERIC_WRITE : GENERIC_WRITE);
+    if (handle == INVALID_HANDLE_VALUE && readable && ::GetLastError() == ERROR_ACCESS_DENIED) {
+        readable = false; // a file that may be written but not read: nothing to keep
+        handle = open(GENERIC_WRITE);
+    }
+    FileHandle file(handle);
     if (!file.valid())
         Fail("сохранить файл", shownPath, ::GetLastError());
     LARGE_INTEGER oldSize{};
     ::GetFileSizeEx(file.get(), &oldSize);
+    std::string kept;
+    if (readable) {
+        std::string old(static_cast<std::size_t>(oldSize.QuadPart), '\0');
+        std::size_t done = 0;
+        while (done < old.size()) {
+            DWORD read = 0;
+            const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(old.size() - done, 1u << 30));
+            if (!::ReadFile(file.get(), old.data() + done, chunk, &read, nullptr))
+                Fail("сохранить файл", shownPath, ::GetLastError());
+            if (read == 0)
+                break;
+            done += read;
+        }
+        old.resize(done);
+        kept = Keeper().keep(shownPath, old);
+        LARGE_INTEGER start{};
+        ::SetFilePointerEx(file.get(), start, nullptr, FILE_BEGIN);
+    }
     LARGE_INTEGER newSize{};
     newSize.QuadPart = static_cast<LONGLONG>(bytes.size());
     if (newSize.QuadPart > oldSize.QuadPart) {
@@ -254,15 +333,22 @@ void WriteInPlace(const std::wstring& path, const std::string& bytes, const std:
         allocation.AllocationSize = newSize;
         if (!::SetFileInformationByHandle(file.get(), FileAllocationInfo, &allocation, sizeof allocation)) {
             const DWORD error = ::GetLastError();
-            if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL)
+            if (error == ERROR_DISK_FULL || error == ERROR_HANDLE_DISK_FULL) {
+                if (!kept.empty())
+                    Keeper().release(kept); // nothing was touched
                 Fail("сохранить файл", shownPath, error);
+            }
         }
     }
     WriteAll(file.get(), bytes, shownPath);
     if (!::SetEndOfFile(file.get()))
         Fail("сохранить файл", shownPath, ::GetLastError());
     FlushAndClose(file, shownPath);
+    if (!kept.empty())
+        Keeper().release(kept);
 }
+
+enum class Links { Follow, Replace };
 
 } // namespace
 
@@ -280,6 +366,14 @@ bool DirectoryExists(const std::string& path)
         return false;
     const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsLink(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
 std::string ReadWholeFile(const std::string& path)
@@ -319,19 +413,32 @@ void WriteWholeFile(const std::string& path, const std::string& bytes)
     WriteWholeFileInPieces(path, [&bytes](const FilePieceSink& sink) { sink(bytes); });
 }
 
-void WriteWholeFileInPieces(const std::string& path, const std::function<void(const FilePieceSink&)>& write)
+namespace {
+
+// The safe save: a temporary file beside the target, flushed and moved over
+// it. Links::Replace puts a regular file in place of a reparse point (a
+// symbolic link, a junction) instead of writing through it.
+void SaveFile(const std::string& path, const std::function<void(const FilePieceSink&)>& write, Links links)
 {
     if (path.empty())
         throw Routines::IoError("Не удалось сохранить файл: имя файла не задано.");
     const std::wstring wide = FullPath(Wide(path), path);
     const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    const bool link = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (links == Links::Replace && link && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
+        // The link itself goes; the new file takes its name.
+        if (!::DeleteFileW(wide.c_str()) && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+            Fail("сохранить файл", path, ::GetLastError());
+        SaveFile(path, write, Links::Follow);
+        return;
+    }
     const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     if (exists && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         throw Routines::IoError("Не удалось сохранить файл \"" + path + "\": это папка, а не файл.");
     if (exists && (attributes & FILE_ATTRIBUTE_READONLY) != 0)
         Fail("сохранить файл", path, kReadOnlyFile); // a read-only document is refused, not replaced
 
-    RemoveSaveLeftovers(FolderOf(wide));
+    RemoveSaveLeftovers(FolderOf(wide), wide);
     std::wstring temp;
     FileHandle file(CreateTemporary(FolderOf(wide), temp));
     if (!file.valid()) {
@@ -384,6 +491,28 @@ void WriteWholeFileInPieces(const std::string& path, const std::function<void(co
     }
     ::DeleteFileW(temp.c_str());
     Fail("сохранить файл", path, error == ERROR_UNABLE_TO_REMOVE_REPLACED ? ERROR_SHARING_VIOLATION : error);
+}
+
+} // namespace
+
+void WriteWholeFileInPieces(const std::string& path, const std::function<void(const FilePieceSink&)>& write)
+{
+    SaveFile(path, write, Links::Follow);
+}
+
+void ReplaceWholeFile(const std::string& path, const std::string& bytes)
+{
+    SaveFile(path, [&bytes](const FilePieceSink& sink) { sink(bytes); }, Links::Replace);
+}
+
+void SetInPlaceKeeper(InPlaceKeeper keeper)
+{
+    Keeper() = std::move(keeper);
+}
+
+std::string SaveTemporaryNameFor(std::uint64_t random)
+{
+    return Utf8(TemporaryName(::GetCurrentProcessId(), random));
 }
 
 bool CanCreateFilesIn(const std::string& folder)

@@ -1,6 +1,8 @@
 #pragma once
 // The values that differ between the Windows and the Linux build.
 
+#include <string>
+
 namespace Platform {
 
 struct Constants {
@@ -22,5 +24,10 @@ const Constants& SystemConstants();
 // Windows (1251 on a Russian Windows, 65001 where a program's manifest or
 // the system sets UTF-8); 65001 (UTF-8) on Linux.
 int FileNameCodePage();
+
+// The first character of the UTF-8 name that FileNameCodePage() lacks (so
+// that a program reading names through it gets another name), as UTF-8;
+// empty when every character is there. Always empty on Linux.
+std::string FirstCharacterOutsideFileNameCodePage(const std::string& name);
 
 } // namespace Platform

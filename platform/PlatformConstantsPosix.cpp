@@ -13,4 +13,10 @@ int FileNameCodePage()
     return 65001;
 }
 
+std::string FirstCharacterOutsideFileNameCodePage(const std::string& name)
+{
+    (void)name;
+    return {};
+}
+
 } // namespace Platform

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The Windows check: installs what is missing, cross-builds the whole program
+# The Windows check: installs what is missing, builds the MinGW folder that
+# the zip ships when this machine has none, cross-builds the whole program
 # and its tests with MinGW-w64 (the Qt for MinGW is unpacked on first use),
 # makes the portable folder, and runs the whole test suite under Wine.
 # A warning in Zevra's own code stops the build (ZEVRA_WERROR).
@@ -10,6 +11,11 @@ cd "$(dirname "$0")/.."
 
 started=$SECONDS
 scripts/install-deps.sh test windows
+# The compiler the zip ships: built from Debian's sources on the first run
+# on a machine (about 6 to 10 minutes), then taken from the cache.
+toolchain_started=$SECONDS
+scripts/mingw-toolchain.sh >/dev/null
+echo "windows-test.sh: the MinGW folder took $((SECONDS - toolchain_started)) s"
 
 cmake --preset windows -DZEVRA_WERROR=ON >/dev/null
 cmake --build --preset windows -j "$(nproc)" # with the portable folder build-win/Zevra

@@ -16,7 +16,8 @@ struct BatchFileParts {
 
 // Checks the document's name and folder (from FilePath) and the parts asked
 // for. Throws ZevraError with a Russian message that names the name and the
-// first character CP866 cannot hold ("… нельзя записать в bat-файл: é").
+// first character CP866 cannot hold ("… нельзя записать в bat-файл: в
+// кодировке DOS (CP866) нет знака "é".").
 void CheckNamesForBatchFile(const ProgramState& state, BatchFileParts parts);
 
 } // namespace Routines

@@ -112,6 +112,7 @@ void WriteCompileRunBat(BuildContext& context, DocumentKind kind)
         CheckNamesForBatchFile(context.state, {.toolchain = true, .programFolder = context.compressChecked});
     const PreparedNames names = PrepareBuild(context, kind, {});
     const ProgramState& state = context.state;
+    CheckNameReachesCompiler(state, names);
     RemoveOldProgram(state, names);
     CompileRunRows rows;
     rows.kind = kind;

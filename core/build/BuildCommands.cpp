@@ -5,6 +5,7 @@
 #include "core/document/Document.h"
 #include "core/PathRules.h"
 #include "platform/FileSystem.h"
+#include "platform/PlatformConstants.h"
 
 #include <cctype>
 #include <optional>
@@ -44,6 +45,7 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
 
     const std::string compileLine = CompileLine(toolBinDir, kind, names.SourceName, names.BaseName, syntax,
                                                 context.state.FileEncoding.encoding);
+    CheckNameReachesCompiler(context.state, names);
     RemoveOldProgram(context.state, names);
     if (context.showStatus)
         context.showStatus(compileLine);
@@ -69,7 +71,8 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
                 run.output = failure.what();
             }
         }
-        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs);
+        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs,
+                                   {context.editorText, ReadingOfCompileLine(compileLine, context.state.FileEncoding.encoding)});
     }
 
     if (context.stripChecked) {
@@ -80,7 +83,19 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
     if (context.compressChecked) {
         context.process.WaitForEnd();
         context.process.SetCommandLine(CompressLine(std::string(), names.BaseName, syntax));
-        context.process.Start();
+        try {
+            context.process.Start();
+        } catch (const BuildProblem&) {
+            throw;
+        } catch (const ZevraError& failure) {
+            // The program is built and can be run; only the compression is missing.
+            BuildReport report;
+            BuildMessage row;
+            row.kind = MessageKind::Notice;
+            row.text = CompressorNotStartedText(context.state, ExeName(names.BaseName), failure.what());
+            report.messages.push_back(std::move(row));
+            return report;
+        }
     }
     return {};
 }
@@ -105,6 +120,15 @@ PreparedNames PrepareBuild(BuildContext& context, DocumentKind kind, PrepareStep
     if (steps.toolBinDir)
         state.ToolBinDir = ToolBinDir(state);
     return names;
+}
+
+void CheckNameReachesCompiler(const ProgramState& state, const PreparedNames& names)
+{
+    if (state.OsTag != "win")
+        return;
+    const std::string misfit = Platform::FirstCharacterOutsideFileNameCodePage(names.SourceName);
+    if (!misfit.empty())
+        throw BuildProblem(NameOutsideCodePageText(names.SourceName, misfit, Platform::FileNameCodePage()));
 }
 
 void RemoveOldProgram(const ProgramState& state, const PreparedNames& names)

@@ -52,6 +52,11 @@ PreparedNames PrepareBuild(BuildContext& context, DocumentKind kind, PrepareStep
 // program is still running or the folder takes no changes.
 void RemoveOldProgram(const ProgramState& state, const PreparedNames& names);
 
+// Windows: MinGW's programs take file names through the ANSI code page, so a
+// source name with a character that code page lacks can never reach the
+// compiler; refuses it with a row that says so (BuildProblem).
+void CheckNameReachesCompiler(const ProgramState& state, const PreparedNames& names);
+
 // Compile with gcc / g++: the old program is removed, the compile line goes
 // to the status bar and is awaited; then strip (CheckBox1), and upx
 // (CheckBox2) once strip has ended. Returns without waiting for the last of

@@ -1,9 +1,14 @@
 #include "core/build/BuildReport.h"
 
+#include "core/text/InvisibleControls.h"
+
 #include "core/build/CompilerExplanations.h"
 #include "core/build/CompilerOutput.h"
 #include "core/PathRules.h"
 #include "platform/PlatformConstants.h"
+
+#include <optional>
+#include <string_view>
 
 namespace Routines {
 namespace {
@@ -53,6 +58,45 @@ std::string ToolchainSource(const ProgramState& state)
     }
 }
 
+// Line number (from 1) of a text whose lines end with LF or CR LF.
+std::optional<std::string_view> LineOfText(std::string_view text, int number)
+{
+    std::size_t start = 0;
+    for (int line = 1; line < number; ++line) {
+        const std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos)
+            return std::nullopt;
+        start = end + 1;
+    }
+    std::string_view line = text.substr(start, text.find('\n', start) - start);
+    if (!line.empty() && line.back() == '\r')
+        line.remove_suffix(1);
+    return line;
+}
+
+// Whether a row shows letters beyond ASCII that the document does not hold:
+// each run of them (between blanks, quotes and other ASCII) is looked for
+// in the document's text.
+bool HoldsTextBeyond(const std::vector<BuildMessage>& rows, std::string_view documentText)
+{
+    for (const BuildMessage& row : rows) {
+        const std::string& text = row.text;
+        for (std::size_t pos = 0; pos < text.size();) {
+            if (static_cast<unsigned char>(text[pos]) < 0x80) {
+                ++pos;
+                continue;
+            }
+            std::size_t end = pos;
+            while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80)
+                ++end;
+            if (documentText.find(std::string_view(text).substr(pos, end - pos)) == std::string_view::npos)
+                return true;
+            pos = end;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 std::string CompilerNotFoundText(const ProgramState& state, const std::string& toolPath, bool toolExists,
@@ -78,6 +122,14 @@ std::string ProgramStillRunningText(const std::string& exeName)
 {
     return "Программа «" + exeName + "» ещё работает, и её нельзя заменить новой: закройте окно программы «" + exeName +
            "» и скомпилируйте снова.";
+}
+
+std::string NameOutsideCodePageText(const std::string& sourceName, const std::string& character, int codePage)
+{
+    return "Компилятор MinGW не сможет открыть файл «" + sourceName + "»: символа «" + character +
+           "» нет в кодовой странице Windows " + std::to_string(codePage) +
+           ", через которую компилятор получает имена файлов. Сохраните программу под именем из русских и латинских "
+           "букв, цифр и пробелов («Файл» → «Сохранить Как») и скомпилируйте снова.";
 }
 
 std::string FolderNotWritableText(const std::string& folder, const std::string& exeName)
@@ -106,6 +158,16 @@ std::string SourceNameWithAtText()
     return "Имя файла не может начинаться с \"@\": переименуйте файл.";
 }
 
+std::string CompressorNotStartedText(const ProgramState& state, const std::string& exeName,
+                                     const std::string& startError)
+{
+    std::string text = "Программа «" + exeName + "» скомпилирована, но не сжата. " + startError + " ";
+    if (state.OsTag == "win")
+        return text + "Положите upx.exe в папку программы Zevra («" + state.ExeDir + "») или снимите флажок «Сжать».";
+    return text + "Установите upx (sudo apt install upx-ucl) или положите его в папку программы Zevra («" + state.ExeDir +
+           "»), или снимите флажок «Сжать».";
+}
+
 std::string FileProblemText(const std::string& message)
 {
     return message + " Проверьте, что папка программы есть и в неё можно записывать, или сохраните программу в "
@@ -113,7 +175,7 @@ std::string FileProblemText(const std::string& message)
 }
 
 BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const std::string& sourceName,
-                                int consoleStatus, int timeLimitMs)
+                                int consoleStatus, int timeLimitMs, const CompiledSource& source)
 {
     BuildReport report;
     report.failed = true;
@@ -135,6 +197,9 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
         row.column = diagnostic.column;
         row.text = diagnostic.text;
         row.inDocument = diagnostic.line > 0 && NamesDocument(diagnostic.file, sourceName);
+        if (row.inDocument && row.column > 0 && !source.text.empty())
+            if (const std::optional<std::string_view> line = LineOfText(source.text, row.line))
+                row.column = DocumentColumnForCompilerColumn(*line, row.column, source.reading);
         if (diagnostic.kind != DiagnosticKind::Other) {
             const Explanation explanation = ExplainCompilerText(diagnostic.text);
             row.explanation = explanation.text;
@@ -168,9 +233,9 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
     if (diagnostics.size() > rows.size())
         out.push_back(Own(MessageKind::Notice, "Показаны первые " + std::to_string(rows.size()) + " сообщений из " +
                                                    std::to_string(diagnostics.size()) + "."));
-    if (decoded.hadForeignBytes)
-        out.push_back(Own(MessageKind::Notice, "Часть вывода компилятора была не в UTF-8: она прочитана в кодировке "
-                                                   "CP866 и может выглядеть неверно."));
+    if (decoded.hadForeignBytes && (source.text.empty() || HoldsTextBeyond(rows, source.text)))
+        out.push_back(Own(MessageKind::Notice, "Русские буквы в сообщениях компилятора ниже могут быть показаны "
+                                                   "неверно: компилятор вывел их в другой кодировке."));
     out.insert(out.end(), rows.begin(), rows.end());
     return report;
 }
@@ -191,8 +256,11 @@ RowParts SplitRow(const BuildMessage& message)
     case MessageKind::Problem:
     case MessageKind::Notice: break;
     }
-    parts.text = message.text;
-    parts.explanation = message.explanation;
+    // A direction control in a name or a message would reorder the row on
+    // screen: each shows as its abbreviation, as in the HTML page.
+    parts.place = WithVisibleControls(parts.place);
+    parts.text = WithVisibleControls(message.text);
+    parts.explanation = WithVisibleControls(message.explanation);
     return parts;
 }
 

@@ -4,6 +4,7 @@
 // says what happened and what to do.
 
 #include "base/Errors.h"
+#include "core/build/DisplayColumns.h"
 #include "core/ProgramState.h"
 #include "platform/CapturedRun.h"
 
@@ -46,18 +47,35 @@ public:
 std::string CompilerNotFoundText(const ProgramState& state, const std::string& toolPath, bool toolExists,
                                  const std::string& startError);
 std::string ProgramStillRunningText(const std::string& exeName);
+std::string NameOutsideCodePageText(const std::string& sourceName, const std::string& character, int codePage);
 std::string FolderNotWritableText(const std::string& folder, const std::string& exeName);
 std::string ProgramMissingText(const std::string& exeName, bool lastCompileFailed);
 std::string NoTerminalText();
+// «Сжать» is ticked and upx could not be started: the program is built, and
+// where upx belongs (beside Zevra, where a bare name is looked for first).
+std::string CompressorNotStartedText(const ProgramState& state, const std::string& exeName,
+                                     const std::string& startError);
 // The refusal to compile a source whose name begins with "@".
 std::string SourceNameWithAtText();
 // A failure of entering the folder or saving the document, with what to do.
 std::string FileProblemText(const std::string& message);
 
+// The document as the compile read it: the editor's text (its lines are the
+// file's) and how gcc read the file's bytes. An empty text: not known.
+struct CompiledSource {
+    std::string text;
+    CompilerReading reading;
+};
+
 // The report of a compile whose console run ended with consoleStatus: the
-// second, captured run's output (with its time limit) read into rows.
+// second, captured run's output (with its time limit) read into rows. With
+// the source known, the columns of the rows in the document are gcc's
+// turned into the document's (DocumentColumnForCompilerColumn), and the row
+// about output read in CP866 comes only when a shown message holds letters
+// beyond ASCII that the document does not (a quote of the pupil's CP866 line
+// reads right).
 BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const std::string& sourceName,
-                                int consoleStatus, int timeLimitMs);
+                                int consoleStatus, int timeLimitMs, const CompiledSource& source = {});
 
 // The most rows of diagnostics a report holds.
 inline constexpr std::size_t kMostDiagnosticRows = 300;

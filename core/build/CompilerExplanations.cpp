@@ -178,6 +178,15 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "использованием."},
         {"conflicting-types", "conflicting types for '*'*",
          "Функция «{1}» описана два раза по-разному: сравните её объявление и описание."},
+        // A toolchain folder with parts missing: copied half, or an antivirus took a program away
+        {"toolchain-part-missing", "cannot execute '*': *",
+         "Не найдена часть компилятора — программа «{1}» (она лежит в папке компилятора, в libexec или bin). Папка "
+         "компилятора скопирована не целиком, или файл забрал антивирус. Скопируйте папку компилятора заново "
+         "целиком (для «Встроенного» — папку MinGW из архива Zevra) или выберите другую: «Сервис» → «Настройки». "
+         "Если файл в карантине антивируса, верните его и добавьте папку компилятора в исключения."},
+        {"toolchain-linker-missing", "cannot find '«ld|as»'",
+         "Не найдена часть компилятора — программа «{1}». Скопируйте папку компилятора заново целиком (для «Встроенного» — "
+         "папку MinGW из архива Zevra) или выберите другую: «Сервис» → «Настройки»."},
         // Header files
         {"old-header", "iostream.h: No such file or directory",
          "Файла iostream.h в современном C++ нет: пишите #include <iostream> (без .h) и добавьте строку using "

@@ -47,7 +47,6 @@ bool IsWellFormedUtf8(std::string_view text)
     return true;
 }
 
-// Drops ESC [ ... letter (colours, erase-line) and a lone ESC.
 bool IsAscii(std::string_view text)
 {
     for (const char c : text) {
@@ -57,20 +56,46 @@ bool IsAscii(std::string_view text)
     return true;
 }
 
+// Drops the terminal's escape sequences and keeps the text between them:
+// a control sequence ESC [ (parameters, intermediates, one final byte
+// 0x40..0x7E: colours, erase-line), an operating-system command ESC ] up to
+// BEL or ESC \ (hyperlinks: the link's own text stays), ESC with one
+// intermediate and a final byte (character sets), and a lone ESC. A sequence
+// cut short loses only its own bytes, never the character after it.
 std::string WithoutEscapes(std::string_view line)
 {
     std::string out;
     out.reserve(line.size());
+    const auto byte = [&line](std::size_t i) { return static_cast<unsigned char>(line[i]); };
     for (std::size_t i = 0; i < line.size(); ++i) {
         if (line[i] != '\x1b') {
             out.push_back(line[i]);
             continue;
         }
-        if (i + 1 < line.size() && line[i + 1] == '[') {
+        if (i + 1 >= line.size())
+            break;
+        const char kind = line[i + 1];
+        if (kind == '[') {
             std::size_t k = i + 2;
-            while (k < line.size() && ((line[k] >= '0' && line[k] <= '9') || line[k] == ';'))
+            while (k < line.size() && byte(k) >= 0x30 && byte(k) <= 0x3F)
                 ++k;
-            i = k < line.size() ? k : line.size() - 1;
+            while (k < line.size() && byte(k) >= 0x20 && byte(k) <= 0x2F)
+                ++k;
+            // With a final byte the sequence ends there; without one it ends
+            // before whatever came instead.
+            i = k < line.size() && byte(k) >= 0x40 && byte(k) <= 0x7E ? k : k - 1;
+        } else if (kind == ']' || kind == 'P' || kind == '^' || kind == '_' || kind == 'X') {
+            std::size_t k = i + 2;
+            while (k < line.size() && line[k] != '\a' && !(line[k] == '\x1b' && k + 1 < line.size() && line[k + 1] == '\\'))
+                ++k;
+            i = k >= line.size() ? line.size() - 1 : (line[k] == '\a' ? k : k + 1);
+        } else if (byte(i + 1) >= 0x20 && byte(i + 1) <= 0x2F) {
+            std::size_t k = i + 1;
+            while (k < line.size() && byte(k) >= 0x20 && byte(k) <= 0x2F)
+                ++k;
+            i = k < line.size() && byte(k) >= 0x30 && byte(k) <= 0x7E ? k : k - 1;
+        } else if (byte(i + 1) >= 0x40 && byte(i + 1) <= 0x5F) {
+            i += 1; // a two-byte sequence
         }
     }
     return out;
@@ -240,12 +265,13 @@ CompilerText DecodeCompilerOutput(std::string_view bytes, int fileNameCodePage)
     result.text.reserve(bytes.size());
     std::size_t start = 0;
     while (start < bytes.size()) {
-        std::size_t end = bytes.find('\n', start);
+        // A line ends at LF, CR LF or a lone CR.
+        std::size_t end = bytes.find_first_of("\r\n", start);
         if (end == std::string_view::npos)
             end = bytes.size();
-        std::string_view line = bytes.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
+        const std::string_view line = bytes.substr(start, end - start);
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            ++end;
         if (IsWellFormedUtf8(line)) {
             result.text += WithoutEscapes(line);
         } else {

@@ -20,7 +20,8 @@ struct CompilerText {
 // pupils' sources are written), except its first part up to ": " (the file
 // name of "file:line:column: ..."), which gcc prints in the ANSI code page
 // fileNameCodePage: read as CP1251 when that is 1251, otherwise as CP866.
-// CR before LF and terminal colour sequences are dropped.
+// Lines end at LF, CR LF or a lone CR; the terminal's escape sequences
+// (colours, hyperlinks) are dropped, their text kept.
 CompilerText DecodeCompilerOutput(std::string_view bytes, int fileNameCodePage = 866);
 
 enum class DiagnosticKind { Error, Warning, Note, Other };

@@ -4,6 +4,7 @@
 // the next start has told the pupil.
 
 #include "core/document/DocumentKind.h"
+#include "platform/FileSystem.h"
 
 #include <string>
 #include <vector>
@@ -20,11 +21,24 @@ inline constexpr const char* kRecoveryNoticeName = "zevra-recovery.txt";
 // CP866 cannot hold all of it. Throws IoError.
 std::string WriteRecoveryFile(const std::string& folder, DocumentKind kind, const std::string& editorText);
 
-// The paths the folder's notice names, oldest first, and removes the notice;
-// empty when there is none.
+// Keeps the old bytes of a document that a save writes into the file itself:
+// a new file "zevra-recovery" + the document's extension (numbered as above)
+// in folder holds them exactly, and the notice names it together with the
+// document until DropKeptText. Returns the copy's path. Throws IoError.
+std::string KeepOldText(const std::string& folder, const std::string& documentPath, const std::string& oldBytes);
+
+// The save that KeepOldText guarded is whole: removes the copy and its line.
+void DropKeptText(const std::string& folder, const std::string& copyPath);
+
+// KeepOldText and DropKeptText on folder, for Platform::SetInPlaceKeeper.
+Platform::InPlaceKeeper OldTextKeeper(const std::string& folder);
+
+// The lines of the folder's notice, oldest first, and removes the notice;
+// empty when there is none. A line is a recovery file's path, or a kept
+// copy's path, a tab and its document's path.
 std::vector<std::string> TakeRecoveryNotice(const std::string& folder);
 
 // What the next start tells the pupil about those files.
-std::string RecoveryMessage(const std::vector<std::string>& recoveryPaths);
+std::string RecoveryMessage(const std::vector<std::string>& noticeLines);
 
 } // namespace Routines

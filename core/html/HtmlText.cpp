@@ -1,5 +1,7 @@
 #include "core/html/HtmlText.h"
 
+#include "core/text/InvisibleControls.h"
+
 namespace Routines {
 namespace {
 
@@ -63,27 +65,7 @@ bool IsNoncharacter(char32_t c)
 
 const char* HtmlStandInOf(char32_t c)
 {
-    static constexpr const char* kC1[] = {"PAD", "HOP", "BPH", "NBH", "IND", "NEL", "SSA", "ESA",
-                                          "HTS", "HTJ", "VTS", "PLD", "PLU", "RI",  "SS2", "SS3",
-                                          "DCS", "PU1", "PU2", "STS", "CCH", "MW",  "SPA", "EPA",
-                                          "SOS", "SGCI", "SCI", "CSI", "ST",  "OSC", "PM",  "APC"};
-    if (c >= 0x80 && c <= 0x9F)
-        return kC1[c - 0x80];
-    switch (c) {
-    case 0x061C: return "ALM";
-    case 0x200E: return "LRM";
-    case 0x200F: return "RLM";
-    case 0x202A: return "LRE";
-    case 0x202B: return "RLE";
-    case 0x202C: return "PDF";
-    case 0x202D: return "LRO";
-    case 0x202E: return "RLO";
-    case 0x2066: return "LRI";
-    case 0x2067: return "RLI";
-    case 0x2068: return "FSI";
-    case 0x2069: return "PDI";
-    default: return nullptr;
-    }
+    return InvisibleControlName(c);
 }
 
 std::size_t AppendHtmlCharacter(std::string& html, const std::string& text, std::size_t at, const char* lineBreak, bool framed)

@@ -59,8 +59,11 @@ std::string GccIniTextWith(const std::string& oldText, const std::string& dirGcc
 void WriteGccIni(const ProgramState& state)
 {
     const std::string path = GccIniPath(state);
-    const std::string oldText = Platform::FileExists(path) ? Platform::ReadWholeFile(path) : std::string();
-    Platform::WriteWholeFile(path, GccIniTextWith(oldText, state.DirGCC, state.ToolchainMode, state.OpenEncoding));
+    // A link in the settings folder is replaced, and what it names is
+    // neither read into the new file nor written.
+    const std::string oldText =
+        Platform::FileExists(path) && !Platform::IsLink(path) ? Platform::ReadWholeFile(path) : std::string();
+    Platform::ReplaceWholeFile(path, GccIniTextWith(oldText, state.DirGCC, state.ToolchainMode, state.OpenEncoding));
 }
 
 } // namespace Routines

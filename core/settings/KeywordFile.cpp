@@ -53,7 +53,7 @@ std::vector<std::string> ReadKeywordFile(const std::string& path)
 
 void WriteKeywordFile(const std::string& path, const std::vector<std::string>& lines)
 {
-    Platform::WriteWholeFile(path, JoinKeywordLines(lines));
+    Platform::ReplaceWholeFile(path, JoinKeywordLines(lines)); // never through a link planted in its place
 }
 
 } // namespace Routines

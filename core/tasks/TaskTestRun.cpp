@@ -1,7 +1,8 @@
 #include "core/tasks/TaskTestRun.h"
 
 #include "base/Errors.h"
-#include "core/tasks/ProgramEndText.h"
+#include "core/build/ProgramExit.h"
+#include "core/text/CodePages.h"
 #include "platform/FileSystem.h"
 #include "platform/TestFiles.h"
 
@@ -38,7 +39,44 @@ TestOutcome Unreadable(const TaskTest& test, const std::string& why)
     return outcome;
 }
 
+// How the program ended, when that was not with code 0: the run-time
+// explanations of the run commands, with the code and what to do.
+std::string CrashText(const Platform::TestProcessResult& run, const TaskTestRunRequest& request)
+{
+    ProgramEnd end;
+    end.code = static_cast<std::uint32_t>(run.exitCode.value_or(0));
+    end.signal = run.signal;
+    end.windows = request.windowsStatus;
+    std::string folder = request.toolFolder;
+    while (!folder.empty() && (folder.back() == '/' || folder.back() == '\\'))
+        folder.pop_back();
+    const ProgramExitText text = ExplainProgramEnd(end, folder);
+    if (text.kind == ProgramEndKind::Normal)
+        return {};
+    return ProgramExitRow(text);
+}
+
+// The output as the answer file's code page holds it, when the answer is
+// not UTF-8 and the output is.
+std::string ComparedOutput(const TaskTestRunRequest& request, const std::string& expected, const std::string& output)
+{
+    if (!request.answerCodePage || request.settings.checker.kind == CheckerKind::Exact)
+        return output;
+    const Utf8Scan answer = ScanUtf8(expected);
+    const Utf8Scan received = ScanUtf8(output);
+    if (answer.valid || !received.valid || !received.multiByte)
+        return output;
+    return *request.answerCodePage == TextEncoding::Cp1251 ? EncodeCp1251(output) : EncodeCp866(output);
+}
+
 } // namespace
+
+std::optional<TextEncoding> AnswerCodePage(const std::string& osTag, TextEncoding documentEncoding)
+{
+    if (osTag == "win" || documentEncoding == TextEncoding::Utf8)
+        return std::nullopt;
+    return documentEncoding;
+}
 
 TestOutcome RunOneTaskTest(const TaskTestRunRequest& request, const TaskTest& test, const TestProcessRunner& runner,
                            const std::atomic<bool>& stop)
@@ -93,11 +131,12 @@ TestOutcome RunOneTaskTest(const TaskTestRunRequest& request, const TaskTest& te
         outcome.verdict = Verdict::TimeLimit;
         outcome.detail = TimeLimitText(request.settings.timeLimitMs, run.waitedForKey || request.sourceWaitsForKey);
     } else {
-        const std::string crash = ProgramEndExplanation({run.exitCode, run.signal, request.windowsStatus});
+        const std::string crash = CrashText(run, request);
         if (!crash.empty()) {
             outcome.verdict = Verdict::RuntimeError;
             outcome.detail = crash + ErrorsTail(outcome.errors, request.encoding);
-        } else if (const auto difference = CompareOutput(outcome.expected, outcome.output, request.settings.checker)) {
+        } else if (const auto difference = CompareOutput(outcome.expected, ComparedOutput(request, outcome.expected, outcome.output),
+                                                         request.settings.checker)) {
             outcome.verdict = Verdict::WrongAnswer;
             outcome.difference = difference;
             outcome.detail = DifferenceText(*difference, request.encoding);

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,11 @@ struct TaskTestRunRequest {
     bool windowsStatus = false;   // exit codes are Windows statuses
     bool sourceWaitsForKey = false;
     OutputEncoding encoding;      // for the texts of the differences
+    // Linux with a code-page document: the build turns the literals into
+    // UTF-8, while test files from school archives are in the code page.
+    // Output in UTF-8 is compared in this code page with an answer file
+    // that is not UTF-8 (every checker but the exact one).
+    std::optional<TextEncoding> answerCodePage;
     std::size_t maxOutputBytes = std::size_t{16} << 20;
 };
 
@@ -37,6 +43,9 @@ struct TaskTestRunCallbacks {
 // not run then are «Остановлено».
 std::vector<TestOutcome> RunTaskTests(const TaskTestRunRequest& request, const TestProcessRunner& runner,
                                       const std::atomic<bool>& stop, const TaskTestRunCallbacks& callbacks);
+
+// The answer code page of a run: on Linux the document's code page, if any.
+std::optional<TextEncoding> AnswerCodePage(const std::string& osTag, TextEncoding documentEncoding);
 
 // One test.
 TestOutcome RunOneTaskTest(const TaskTestRunRequest& request, const TaskTest& test, const TestProcessRunner& runner,

@@ -72,7 +72,7 @@ const HostileName kHostile[] = {
     {"D:\\Work\\a″b＂c.cpp", "″"},
     {"D:\\Work\\（）＜＞｜；，＝＼＾.cpp", "（"},
     {"D:\\Work\\a¦b.cpp", "¦"},
-    {"D:\\Work\\a\u2003b.cpp", "\u2003"},
+    {"D:\\Work\\a\u2003b.cpp", "\u2003\" (невидимый знак U+2003)"},
     {"D:\\Work\\¡hola!.cpp", "¡"},
 };
 
@@ -81,7 +81,12 @@ TEST(BatchFileNamesTest, RefusesADocumentNameWithItsFirstUnheldCharacter)
     for (const HostileName& name : kHostile) {
         const std::string message = Refusal(WindowsState(name.path), {});
         const std::string fileName = std::string(name.path).substr(std::string("D:\\Work\\").size());
-        EXPECT_EQ(message.rfind("Имя файла \"" + fileName + "\" нельзя записать в bat-файл: " + name.first + "\n", 0), 0u)
+        const std::string sign = std::string(name.first).find('"') == std::string::npos ? name.first + std::string("\"")
+                                                                                        : std::string(name.first);
+        EXPECT_EQ(message.rfind("Имя файла \"" + fileName + "\" нельзя записать в bat-файл: в кодировке DOS (CP866) нет знака \"" +
+                                    sign + ".\n",
+                                0),
+                  0u)
             << message;
     }
 }
@@ -89,18 +94,19 @@ TEST(BatchFileNamesTest, RefusesADocumentNameWithItsFirstUnheldCharacter)
 TEST(BatchFileNamesTest, NamesTheFolderTheToolchainOrTheProgramFolder)
 {
     EXPECT_NE(Refusal(WindowsState("D:\\Café\\a.cpp"), {}).find("Имя папки \"" + Native("D:\\Café") +
-                                                                 "\" нельзя записать в bat-файл: é"),
+                                                                 "\" нельзя записать в bat-файл: в кодировке DOS (CP866) нет знака \"é\"."),
               std::string::npos);
 
     Routines::ProgramState state = WindowsState("D:\\Work\\a.cpp");
     state.DirGCC = "C:\\MinGW＆x";
     EXPECT_EQ(Refusal(state, {}), "") << "run holds no toolchain row";
-    EXPECT_NE(Refusal(state, {.toolchain = true}).find("\"C:\\MinGW＆x\" нельзя записать в bat-файл: ＆"), std::string::npos);
+    EXPECT_NE(Refusal(state, {.toolchain = true}).find("\"C:\\MinGW＆x\" нельзя записать в bat-файл: в кодировке DOS (CP866) нет знака \"＆\"."),
+              std::string::npos);
 
     state = WindowsState("D:\\Work\\a.cpp");
     state.ExeDir = "D:\\Édu\\";
     EXPECT_EQ(Refusal(state, {.toolchain = true}), "") << "without upx the file names no program folder";
-    EXPECT_NE(Refusal(state, {.programFolder = true}).find("\"D:\\Édu\\\" нельзя записать в bat-файл: É"),
+    EXPECT_NE(Refusal(state, {.programFolder = true}).find("\"D:\\Édu\\\" нельзя записать в bat-файл: в кодировке DOS (CP866) нет знака \"É\"."),
               std::string::npos);
 }
 

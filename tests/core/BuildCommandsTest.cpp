@@ -194,13 +194,15 @@ TEST_F(BuildCommandsTest, HostileFileNameIsOneArgument)
 
 TEST_F(BuildCommandsTest, NameThatLooksLikeAResponseFileIsStartedFromTheCurrentFolder)
 {
+    // A source "@prog.c" is refused before anything starts (gcc would read
+    // the file "prog.c" beside it as options); a program of such a name that
+    // is already there still runs from the current folder.
     state.FilePath = (folder / "@prog.c").string();
     Routines::BuildContext context = Context(true, true);
-    Routines::CompileC(context);
+    EXPECT_THROW(Routines::CompileC(context), Routines::BuildProblem);
+    EXPECT_EQ(process.events, Events{});
     Routines::RunProgram(context, DocumentKind::C);
-    EXPECT_EQ(process.events, (Events{"start D:\\Edu\\MinGW\\bin\\gcc -w .\\@prog.c -o .\\@prog.exe", "wait", "wait",
-                                      "start D:\\Edu\\MinGW\\bin\\strip .\\@prog.exe", "wait", "start upx .\\@prog.exe",
-                                      "start .\\@prog.exe"}));
+    EXPECT_EQ(process.events, (Events{"start .\\@prog.exe"}));
     // The status bar names the program as it is.
     EXPECT_EQ(status.back(), "@prog.exe");
 }

@@ -78,6 +78,7 @@ TEST_F(BuildConsoleProcessTest, StartFailsForAnEmptyLineAndAMissingProgram)
 
 #else
 
+#include "core/build/BuildReport.h"
 #include "core/build/CommandLines.h"
 #include "core/build/Quoting.h"
 
@@ -298,7 +299,7 @@ TEST_F(BuildConsoleProcessTest, HostileSourceNameRunsNoSecondCommand)
 // With the real g++: a source "@rsp.cpp" beside a file "rsp.cpp" full of
 // options is never read as a response file whose -wrapper would run a
 // command; "@solo.cpp" and "-x.cpp" are built like any other source.
-TEST_F(BuildConsoleProcessTest, RealCompilerReadsNamesWithAtOrDashAsSources)
+TEST_F(BuildConsoleProcessTest, RealCompilerReadsANameWithADashAsASource)
 {
     if (::access("/usr/bin/g++", X_OK) != 0)
         GTEST_SKIP() << "g++ is not installed";
@@ -313,10 +314,9 @@ TEST_F(BuildConsoleProcessTest, RealCompilerReadsNamesWithAtOrDashAsSources)
         process->Start();
         process->WaitForEnd();
     };
-    compile("@rsp.cpp", "@rsp");
+    // A source beginning with "@" gets no compile line at all.
+    EXPECT_THROW(compile("@rsp.cpp", "@rsp"), Routines::BuildProblem);
     EXPECT_FALSE(fs::exists(work / "PWNED"));
-    compile("@solo.cpp", "@solo");
-    EXPECT_TRUE(fs::exists(work / "@solo.exe"));
     compile("-x.cpp", "-x");
     EXPECT_TRUE(fs::exists(work / "-x.exe"));
 }

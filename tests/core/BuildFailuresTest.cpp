@@ -3,6 +3,8 @@
 // the old program removed first, and one Russian row for each dead end.
 #include "core/build/BatchFiles.h"
 #include "core/build/BuildCommands.h"
+#include "core/build/BuildReport.h"
+#include "core/text/CodePages.h"
 
 #include "base/Errors.h"
 #include "platform/FileSystem.h"
@@ -36,7 +38,7 @@ public:
     std::string CommandLine() const override { return line_; }
     void Start() override
     {
-        if (failStarts)
+        if (failStarts || (!failStartOf.empty() && line_.rfind(failStartOf, 0) == 0))
             throw Routines::ZevraError("Не удалось запустить программу \"" + line_ + "\": программа не найдена.");
         events.push_back("start " + line_);
         if (!watchFile.empty())
@@ -49,6 +51,7 @@ public:
     Events events;
     std::optional<int> status;
     bool failStarts = false;
+    std::string failStartOf; // starts of lines that begin so fail
     bool noTerminal = false;
     std::string watchFile;
     std::vector<bool> existedAtStart;
@@ -159,7 +162,7 @@ TEST_F(BuildFailuresTest, WhatTheCapturedRunCouldNotGiveIsSaid)
     huge.totalBytes = 5u << 20;
     Platform::CapturedRunResult foreign;
     foreign.exitCode = 1;
-    foreign.output = "prog.c:1:1: \xAE\xE8\xA8\xA1\xAA\xA0: x\n";
+    foreign.output = "prog.c:1:1: error: \xAE\xE8\xA8\xA1\xAA\xA0\n"; // Russian words the document does not hold
     foreign.totalBytes = foreign.output.size();
     Platform::CapturedRunResult silent;
     silent.exitCode = 1;
@@ -167,7 +170,7 @@ TEST_F(BuildFailuresTest, WhatTheCapturedRunCouldNotGiveIsSaid)
         {"hung", hung, "не закончил работу за 60 с и был остановлен"},
         {"killed", killed, "был прерван (сигнал 9)"},
         {"huge", huge, "Компилятор вывел 5120 КБ, показаны первые 1 КБ."},
-        {"foreign", foreign, "прочитана в кодировке CP866"},
+        {"foreign", foreign, "Русские буквы в сообщениях компилятора ниже могут быть показаны неверно"},
         {"silent", silent, "завершился с кодом 1 и ничего не сообщил"},
     };
     for (const Case& c : cases) {
@@ -194,6 +197,27 @@ TEST_F(BuildFailuresTest, TooManyMessagesAreCutAndCounted)
     const Routines::BuildReport report = Routines::CompileC(context);
     EXPECT_EQ(report.messages.size(), Routines::kMostDiagnosticRows + 2);
     EXPECT_EQ(report.messages[1].text, "Показаны первые 300 сообщений из 1000.");
+}
+
+// A direction control in the compiler's output (from a name or a string of
+// the source) would reorder the row on screen; it shows as its abbreviation,
+// as in the HTML page, and the message still points into the document.
+TEST_F(BuildFailuresTest, DirectionControlsInTheOutputShowAsTheirNames)
+{
+    process.status = 1;
+    captured.output = "prog.c:2:5: error: \xE2\x80\x98x\xE2\x80\xAEtxt.exe\xE2\x80\x99 undeclared\n"
+                      "prog.c:3:1: warning: \xE2\x81\xA6y\xE2\x81\xA9 \xD8\x9C \xC2\x9B\n";
+    captured.totalBytes = captured.output.size();
+    captured.exitCode = 1;
+    Routines::BuildContext context = Context();
+    const Routines::BuildReport report = Routines::CompileC(context);
+    std::vector<std::string> rows;
+    for (const Routines::BuildMessage& message : report.messages)
+        rows.push_back(Routines::RowText(message));
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1].substr(0, rows[1].find('\n')), "prog.c, строка 2, столбец 5: ошибка: 'x<RLO>txt.exe' undeclared");
+    EXPECT_EQ(rows[2].substr(0, rows[2].find('\n')), "prog.c, строка 3, столбец 1: предупреждение: <LRI>y<PDI> <ALM> <CSI>");
+    EXPECT_TRUE(report.messages[1].inDocument);
 }
 
 TEST_F(BuildFailuresTest, OldProgramIsRemovedBeforeTheCompilerStarts)
@@ -330,5 +354,87 @@ TEST_F(BuildFailuresTest, FolderThatTakesNoChangesStartsNothing)
     EXPECT_TRUE(fs::exists(folder / "prog.exe"));
 }
 #endif
+
+// The captured output of a failed compile read with the document beside it:
+// the row's column is the document's (gcc on Windows took the CP866 bytes of
+// «тип» for one character), and the row about output read in CP866 comes
+// only when a shown message holds Russian text that the document does not
+// (a CP1251 quote read as CP866), not for the quoted source line or a quote
+// of the CP866 document that reads right.
+TEST(FailedCompileReportTest, ColumnsAndTheCodePageRowFollowTheDocument)
+{
+    const std::string document = "int main() { const char* s = \"тип мир\"; y = 1; }\r\nint z;";
+    const std::string cp866Line = Routines::EncodeCp866("int main() { const char* s = \"тип мир\"; y = 1; }");
+    const std::string undeclared = "prog.cpp:1:39: error: 'y' was not declared in this scope\n";
+    const std::string quote = "    1 | " + cp866Line + "\n      |                                       ^\n";
+    const Routines::CompiledSource windowsCp866{document, Routines::ReadingOfCompileLine("g++.exe prog.cpp -o prog.exe",
+                                                                                          Routines::TextEncoding::Cp866)};
+    const Routines::CompiledSource windowsCp1251{"const char* s = \"мир\";",
+                                                 Routines::ReadingOfCompileLine("g++.exe prog.cpp -o prog.exe",
+                                                                                Routines::TextEncoding::Cp1251)};
+    const std::string codePageRow = "Русские буквы в сообщениях компилятора ниже могут быть показаны неверно: компилятор "
+                                    "вывел их в другой кодировке.";
+    struct Case {
+        const char* name;
+        std::string output;
+        Routines::CompiledSource source;
+        bool codePageRow;
+    };
+    const Case cases[] = {
+        {"the quoted CP866 line", undeclared + quote, windowsCp866, false},
+        {"a quote of the CP866 document", "prog.cpp:2:5: warning: '" + Routines::EncodeCp866("мир") + "' here\n", windowsCp866, false},
+        {"a quote of a CP1251 document", "prog.cpp:1:18: warning: '" + Routines::EncodeCp1251("мир") + "' here\n",
+         windowsCp1251, true},
+        {"the document not known", undeclared + quote, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Platform::CapturedRunResult run;
+        run.output = c.output;
+        run.exitCode = 1;
+        run.totalBytes = c.output.size();
+        const Routines::BuildReport report = Routines::FailedCompileReport(run, "prog.cpp", 1, 10000, c.source);
+        bool hasRow = false;
+        for (const Routines::BuildMessage& message : report.messages)
+            hasRow = hasRow || message.text == codePageRow;
+        EXPECT_EQ(hasRow, c.codePageRow);
+    }
+
+    Platform::CapturedRunResult run;
+    run.output = undeclared + quote;
+    run.exitCode = 1;
+    run.totalBytes = run.output.size();
+    const Routines::BuildReport report = Routines::FailedCompileReport(run, "prog.cpp", 1, 10000, windowsCp866);
+    ASSERT_EQ(report.messages.size(), 2u);
+    EXPECT_EQ(report.messages[1].column, 41);
+    EXPECT_EQ(Routines::RowText(report.messages[1]).rfind("prog.cpp, строка 1, столбец 41: ошибка: 'y' was not declared", 0), 0u)
+        << Routines::RowText(report.messages[1]);
+}
+
+// «Сжать» ticked and upx not found: the program is built and may be run; one
+// row says so and where upx belongs.
+TEST_F(BuildFailuresTest, MissingUpxLeavesTheProgramBuiltAndSaysWhereUpxBelongs)
+{
+    process.status = 0;
+    process.failStartOf = "upx";
+    state.ExeDir = "/opt/zevra/";
+    Routines::BuildContext context = Context();
+    context.compressChecked = true;
+    const Routines::BuildReport report = Routines::CompileC(context);
+    EXPECT_FALSE(report.failed);
+    ASSERT_EQ(report.messages.size(), 1u);
+    EXPECT_EQ(report.messages[0].kind, Routines::MessageKind::Notice);
+    EXPECT_EQ(report.messages[0].text,
+              "Программа «prog.exe» скомпилирована, но не сжата. Не удалось запустить программу \"upx prog.exe\": программа не "
+              "найдена. Установите upx (sudo apt install upx-ucl) или положите его в папку программы Zevra "
+              "(«/opt/zevra/»), или снимите флажок «Сжать».");
+
+    Routines::ProgramState windows;
+    windows.OsTag = "win";
+    windows.ExeDir = "C:\\Zevra\\";
+    EXPECT_EQ(Routines::CompressorNotStartedText(windows, "prog.exe", "Не удалось запустить программу \"upx\": программа не найдена."),
+              "Программа «prog.exe» скомпилирована, но не сжата. Не удалось запустить программу \"upx\": программа не "
+              "найдена. Положите upx.exe в папку программы Zevra («C:\\Zevra\\») или снимите флажок «Сжать».");
+}
 
 } // namespace

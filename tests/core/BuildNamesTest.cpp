@@ -1,6 +1,7 @@
 // The names cut by the kind and every command line of the build, byte for
 // byte, on both systems.
 #include "core/build/BuildNames.h"
+#include "core/build/BuildReport.h"
 #include "core/build/CommandLines.h"
 
 #include <gtest/gtest.h>
@@ -139,12 +140,11 @@ TEST(BuildNamesTest, NamesThatLookLikeOptionsGetTheCurrentFolder)
         const char* run;
     };
     const Case cases[] = {
-        {direct, "@rsp.cpp", "@rsp", "g++ .\\@rsp.cpp -o .\\@rsp.exe", "strip .\\@rsp.exe", "upx .\\@rsp.exe",
-         ".\\@rsp.exe"},
-        {batch, "@rsp.cpp", "@rsp", "g++ .\\@rsp.cpp -o .\\@rsp.exe", "strip .\\@rsp.exe", "upx .\\@rsp.exe",
-         ".\\@rsp.exe"},
-        {sh, "@rsp.cpp", "@rsp", "g++ './@rsp.cpp' -o './@rsp.exe' -finput-charset=cp866", "strip './@rsp.exe'",
-         "upx './@rsp.exe'", "'./@rsp.exe'"},
+        // gcc reads a file beside a source "@rsp.cpp" as options, whatever
+        // folder comes in front of the name: no compile line is made for it.
+        {direct, "@rsp.cpp", "@rsp", nullptr, "strip .\\@rsp.exe", "upx .\\@rsp.exe", ".\\@rsp.exe"},
+        {batch, "@rsp.cpp", "@rsp", nullptr, "strip .\\@rsp.exe", "upx .\\@rsp.exe", ".\\@rsp.exe"},
+        {sh, "@rsp.cpp", "@rsp", nullptr, "strip './@rsp.exe'", "upx './@rsp.exe'", "'./@rsp.exe'"},
         {direct, "-x.cpp", "-x", "g++ .\\-x.cpp -o .\\-x.exe", "strip .\\-x.exe", "upx .\\-x.exe", ".\\-x.exe"},
         {batch, "-my prog.cpp", "-my prog", "g++ \".\\-my prog.cpp\" -o \".\\-my prog.exe\"",
          "strip \".\\-my prog.exe\"", "upx \".\\-my prog.exe\"", "\".\\-my prog.exe\""},
@@ -159,7 +159,11 @@ TEST(BuildNamesTest, NamesThatLookLikeOptionsGetTheCurrentFolder)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sourceName);
-        EXPECT_EQ(Routines::CompileLine("", DocumentKind::Cpp, c.sourceName, c.baseName, c.syntax), c.compile);
+        if (c.compile != nullptr)
+            EXPECT_EQ(Routines::CompileLine("", DocumentKind::Cpp, c.sourceName, c.baseName, c.syntax), c.compile);
+        else
+            EXPECT_THROW(Routines::CompileLine("", DocumentKind::Cpp, c.sourceName, c.baseName, c.syntax),
+                         Routines::BuildProblem);
         EXPECT_EQ(Routines::StripLine("", c.baseName, c.syntax), c.strip);
         EXPECT_EQ(Routines::CompressLine("", c.baseName, c.syntax), c.compress);
         EXPECT_EQ(Routines::RunLine(c.baseName, c.syntax), c.run);

@@ -13,6 +13,8 @@
 #include <string>
 
 #ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +102,25 @@ TEST_F(CapturedRunTest, HangingProgramIsStoppedWithEverythingItStarted)
     EXPECT_FALSE(run.exitCode.has_value());
     EXPECT_EQ(run.output, "begun\n");
     EXPECT_LT(took, std::chrono::seconds(20));
+}
+
+// The compiler ends at once but leaves a child that holds the output pipe
+// (here one that waits for a writer on a FIFO that never comes): the run
+// reports the compiler's own end and its output, not a timeout.
+TEST_F(CapturedRunTest, ChildHoldingTheOutputDoesNotHoldTheRun)
+{
+    ASSERT_EQ(::mkfifo((root / "gate").c_str(), 0600), 0);
+    Platform::CapturedRunOptions options;
+    options.timeLimitMs = 30000;
+    const Platform::CapturedRunResult run =
+        Platform::RunCaptured("echo 'prog.cpp:1: error: x'; (cat gate > /dev/null; echo late) & exit 1", options);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.output, "prog.cpp:1: error: x\n");
+    // Should the child still be there, the gate lets it go.
+    const int gate = ::open((root / "gate").c_str(), O_WRONLY | O_NONBLOCK);
+    if (gate >= 0)
+        ::close(gate);
 }
 
 TEST_F(CapturedRunTest, MegabytesAreCutAtTheLimitAndCounted)

@@ -64,6 +64,9 @@ const RealCase kCases[] = {
     {"redeclared", "cpp", "", "int main() { int a = 1; int a = 2; }\n"},
     {"conflicting-declaration", "cpp", "", "int main() { int a = 1; double a = 2; }\n"},
     {"conflicting-types", "c", "", "int f(int);\ndouble f(int x) { return x; }\nint main() { return 0; }\n"},
+    // A toolchain with a part missing: the compiler proper, the linker.
+    {"toolchain-part-missing", "cpp", "-wrapper /nonexistent/cc1plus,", "int main() {}\n"},
+    {"toolchain-linker-missing", "cpp", "-fuse-ld=mold", "int main() {}\n"},
     {"old-header", "cpp", "", "#include <iostream.h>\nint main() {}\n"},
     {"conio-header", "cpp", "", "#include <conio.h>\nint main() {}\n"},
     {"standard-header-missing", "cpp", "-nostdinc++", "#include <iostream>\nint main() {}\n"},

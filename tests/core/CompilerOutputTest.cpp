@@ -114,6 +114,39 @@ TEST(CompilerOutputTest, BytesThatAreNotUtf8AreReadAsCp866AndSaidSo)
     EXPECT_EQ(diagnostics[1].file, "b.cpp");
 }
 
+// What a terminal would obey in the compiler's output becomes plain text:
+// escape sequences go with their own bytes only, every line break counts.
+TEST(CompilerOutputTest, TerminalSequencesAndLineBreaksBecomePlainLines)
+{
+    struct Case {
+        const char* name;
+        std::string output;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"colour", "\x1b[01;31m\x1b[Kerror:\x1b[m\x1b[K x", "error: x"},
+        {"cut-short sequence before a Cyrillic letter", "a\x1b[Ж\x1b[1;Я", "aЖЯ"},
+        {"cut-short sequence at the end", "a\x1b[12", "a"},
+        {"lone ESC at the end", "a\x1b", "a"},
+        {"hyperlink ended by ST", "\x1b]8;;file:///tmp/a.cpp\x1b\\a.cpp\x1b]8;;\x1b\\:3:1: error: x", "a.cpp:3:1: error: x"},
+        {"hyperlink ended by BEL", "\x1b]8;;https://gcc.gnu.org/\a[-Wunused]\x1b]8;;\a", "[-Wunused]"},
+        {"unended command", "ok\x1b]8;;http://x", "ok"},
+        {"character set", "\x1b(Bplain", "plain"},
+        {"breaks by CR alone", "a.cpp:1:1: error: x\rb.cpp:2:1: error: y\r", "a.cpp:1:1: error: x\nb.cpp:2:1: error: y\n"},
+        {"CR LF and LF", "a\r\nb\nc\r\r\nd", "a\nb\nc\n\nd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Routines::CompilerText text = Routines::DecodeCompilerOutput(c.output);
+        EXPECT_EQ(text.text, c.text);
+        EXPECT_FALSE(text.hadForeignBytes);
+    }
+    const auto diagnostics = Routines::ParseCompilerOutput(
+        Routines::DecodeCompilerOutput("a.cpp:1:1: error: x\rb.cpp:2:1: warning: y").text);
+    ASSERT_EQ(diagnostics.size(), 2u);
+    EXPECT_EQ(diagnostics[1].file, "b.cpp");
+}
+
 // A MinGW on a Russian Windows prints the file name as the ANSI code page
 // has it (CP1251) and quotes the CP866 source as it is: the name is read
 // in 1251, the rest in 866, and a line whose only foreign bytes are the
@@ -227,6 +260,54 @@ TEST(CompilerOutputTest, DisplayColumnsBecomeCharacterIndexes)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.line) + " @" + std::to_string(c.column));
         EXPECT_EQ(Routines::CharacterIndexForColumn(c.line, c.column), c.index);
+    }
+}
+
+// gcc's column on a line with Russian text, as gcc 12 prints it (measured),
+// turned into the column of the same character in the document. Without
+// -finput-charset gcc takes a code page's bytes for UTF-8: a byte that is no
+// UTF-8 counts one column, and «тип» in CP866 (E2 A8 AF) or «Д»» in CP1251
+// (C4 BB) is one character. With it, or for a UTF-8 file, gcc counts the
+// characters, a Chinese one as two columns.
+TEST(CompilerOutputTest, CompilerColumnsOnRussianLinesFollowHowGccReadTheFile)
+{
+    using Routines::TextEncoding;
+    const std::string cp866Line = "int main() { const char* s = \"тип мир\"; y = 1; }";
+    const std::string cp1251Line = "int main() { const char* s = \"«Д» мир\"; y = 1; }";
+    const std::string utf8Line = "int main() { const char* s = \"日本 мир\"; y = 1; }";
+    const std::string tabLine = "int main() {\tconst char* s = \"тип\";\ty = 1; }";
+    const char* windowsLine = "g++.exe prog.cpp -o prog.exe";
+    const char* linuxLine = "g++ prog.cpp -o prog -finput-charset=cp866";
+    struct Case {
+        const char* name;
+        const std::string& line;
+        TextEncoding encoding;
+        const char* compileLine;
+        int compilerColumn;
+        int documentColumn;
+    };
+    const Case cases[] = {
+        {"CP866 on Windows: «тип» one column", cp866Line, TextEncoding::Cp866, windowsLine, 39, 41},
+        {"CP866 on Windows: at «тип»", cp866Line, TextEncoding::Cp866, windowsLine, 31, 31},
+        {"CP866 on Windows: at «мир»", cp866Line, TextEncoding::Cp866, windowsLine, 33, 35},
+        {"CP866 on Windows: beyond the end", cp866Line, TextEncoding::Cp866, windowsLine, 100, 49},
+        {"CP866 with -finput-charset", cp866Line, TextEncoding::Cp866, linuxLine, 41, 41},
+        {"CP1251 on Windows: «Д» one column", cp1251Line, TextEncoding::Cp1251, windowsLine, 40, 41},
+        {"CP1251 with -finput-charset", cp1251Line, TextEncoding::Cp1251, "g++ prog.cpp -o prog -finput-charset=cp1251", 41, 41},
+        {"UTF-8 on Windows: Chinese two columns", utf8Line, TextEncoding::Utf8, windowsLine, 42, 40},
+        {"UTF-8 on Linux", utf8Line, TextEncoding::Utf8, "g++ prog.cpp -o prog", 42, 40},
+        {"UTF-8: inside a wide character", utf8Line, TextEncoding::Utf8, windowsLine, 32, 31},
+        {"CP866 with tabs on Windows", tabLine, TextEncoding::Cp866, windowsLine, 41, 41},
+        {"CP866 with tabs on Windows: at «тип»", tabLine, TextEncoding::Cp866, windowsLine, 34, 34},
+        {"ASCII line", "int x = y;", TextEncoding::Cp866, windowsLine, 9, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Routines::CompilerReading reading = Routines::ReadingOfCompileLine(c.compileLine, c.encoding);
+        const int column = Routines::DocumentColumnForCompilerColumn(c.line, c.compilerColumn, reading);
+        EXPECT_EQ(column, c.documentColumn);
+        // The jump reads the column back as the same character.
+        EXPECT_EQ(Routines::CharacterIndexForColumn(c.line, column), Routines::CharacterIndexForColumn(c.line, c.documentColumn));
     }
 }
 

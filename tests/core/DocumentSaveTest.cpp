@@ -4,6 +4,7 @@
 // blanks and the characters & % '.
 
 #include "core/document/Document.h"
+#include "core/document/Recovery.h"
 #include "base/Errors.h"
 #include "platform/FileSystem.h"
 
@@ -17,6 +18,7 @@
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 
 #ifndef _WIN32
 #include <fcntl.h>
@@ -307,7 +309,7 @@ TEST_F(DocumentSaveTest, NextSaveRemovesWhatAKilledSaveLeftBehind)
     EXPECT_EQ(ReadFile(document), "old text\r\n");
 
     // A save in progress: another process holds its temporary file locked.
-    const fs::path busy = folder / ".zevra-save-Busy01";
+    const fs::path busy = folder / Platform::SaveTemporaryNameFor(1);
     WriteFile(busy, "busy");
     int locked[2];
     int release[2];
@@ -332,15 +334,22 @@ TEST_F(DocumentSaveTest, NextSaveRemovesWhatAKilledSaveLeftBehind)
     ASSERT_EQ(::read(locked[0], &byte, 1), 1);
     ASSERT_EQ(byte, '1');
 
-    const fs::path foreign = folder / ".zevra-save-Other1";
+    const fs::path foreign = folder / Platform::SaveTemporaryNameFor(2);
     WriteFile(foreign, "another user's");
     ASSERT_EQ(::chown(foreign.c_str(), 65534, 65534), 0);
+    // Names that only look alike, the pupil's own among them (the six letters
+    // or digits that an earlier version used, a mark that does not fit).
+    std::string wrongMark = Platform::SaveTemporaryNameFor(3);
+    wrongMark.back() = wrongMark.back() == '0' ? '1' : '0';
     const std::vector<std::string> lookAlikes = {".zevra-save-12345", ".zevra-save-1234567", "x.zevra-save-abcdef",
-                                                 ".zevra-save-ab.def"};
+                                                 ".zevra-save-ab.def", ".zevra-save-abc123", ".zevra-save-Busy01",
+                                                 wrongMark, Platform::SaveTemporaryNameFor(4) + "x"};
     for (const std::string& name : lookAlikes)
         WriteFile(folder / name, "keep");
-    fs::create_directory(folder / ".zevra-save-Folder");
-    fs::create_symlink(document, folder / ".zevra-save-Link01");
+    const std::string folderName = Platform::SaveTemporaryNameFor(5);
+    const std::string linkName = Platform::SaveTemporaryNameFor(6);
+    fs::create_directory(folder / folderName);
+    fs::create_symlink(document, folder / linkName);
 
     Routines::SaveDocument(path, "new", {});
     ::close(release[1]);
@@ -349,11 +358,116 @@ TEST_F(DocumentSaveTest, NextSaveRemovesWhatAKilledSaveLeftBehind)
 
     EXPECT_EQ(ReadFile(document), "new\r\n");
     std::vector<std::string> expected = lookAlikes;
-    expected.insert(expected.end(), {".zevra-save-Busy01", ".zevra-save-Folder", ".zevra-save-Link01",
-                                     ".zevra-save-Other1", "моя программа.cpp"});
+    expected.insert(expected.end(), {busy.filename().string(), folderName, linkName, foreign.filename().string(),
+                                     "моя программа.cpp"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(FolderNames(), expected);
     EXPECT_EQ(ReadFile(busy), "busy");
+}
+
+// A document whose name looks like a save's temporary file, even one that
+// carries the mark, is never removed by its own save: a save that fails
+// (here on a full disk) leaves it whole.
+TEST_F(DocumentSaveTest, ADocumentNamedLikeATemporaryFileSurvivesItsFailedSave)
+{
+    for (const std::string& name : {std::string(".zevra-save-abc123"), Platform::SaveTemporaryNameFor(7)}) {
+        SCOPED_TRACE(name);
+        const fs::path own = folder / name;
+        WriteFile(own, "old text\r\n");
+        const std::string ownPath = Utf8(own);
+        const std::string message =
+            InChild([&ownPath] { Routines::SaveDocument(ownPath, std::string(64 * 1024, 'a'), {}); }, false, 4096);
+        EXPECT_NE(message.find("Не удалось сохранить файл"), std::string::npos) << message;
+        EXPECT_EQ(ReadFile(own), "old text\r\n");
+        Routines::SaveDocument(ownPath, "new", {});
+        EXPECT_EQ(ReadFile(own), "new\r\n");
+        fs::remove(own);
+    }
+}
+
+// Three savers in one folder at the same time, each with a document of its
+// own: every cleaner runs while the others' temporary files exist, and no
+// save may fail for it.
+TEST_F(DocumentSaveTest, SavesAtTheSameTimeInOneFolderNeverFail)
+{
+    constexpr int kSavers = 3;
+    constexpr int kSaves = 1000;
+    std::vector<std::string> failures[kSavers];
+    std::vector<std::thread> savers;
+    for (int saver = 0; saver < kSavers; ++saver) {
+        savers.emplace_back([this, saver, &failures] {
+            const std::string own = Utf8(folder / ("документ " + std::to_string(saver) + ".cpp"));
+            for (int i = 0; i < kSaves; ++i) {
+                try {
+                    Routines::SaveDocument(own, "save " + std::to_string(i), {});
+                } catch (const std::exception& failure) {
+                    failures[saver].push_back(failure.what());
+                }
+            }
+        });
+    }
+    for (std::thread& saver : savers)
+        saver.join();
+    for (int saver = 0; saver < kSavers; ++saver) {
+        EXPECT_TRUE(failures[saver].empty()) << failures[saver].size() << " failed, first: " << failures[saver].front();
+        EXPECT_EQ(ReadFile(folder / ("документ " + std::to_string(saver) + ".cpp")),
+                  "save " + std::to_string(kSaves - 1) + "\r\n");
+    }
+    EXPECT_EQ(FolderNames().size(), static_cast<std::size_t>(kSavers)) << "a temporary file was left";
+}
+
+// A save written into the file itself (its folder takes no new files) that
+// is cut off in the middle, here by the file-size limit after a part of the
+// new text, as a kill or a power cut would: the old text is kept in the
+// settings folder and offered at the next start.
+TEST_F(DocumentSaveTest, AnInPlaceSaveCutOffKeepsTheOldTextForTheNextStart)
+{
+    const fs::path settings = root / "настройки";
+    fs::create_directories(settings);
+    fs::permissions(settings, fs::perms::all);
+    const std::string settingsFolder = Utf8(settings) + "/";
+    Platform::SetInPlaceKeeper(Routines::OldTextKeeper(settingsFolder));
+
+    const std::string old(300, 'o');
+    WriteFile(document, old);
+    fs::permissions(document, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::group_write | fs::perms::others_read | fs::perms::others_write);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+
+    // A whole save keeps nothing.
+    EXPECT_EQ(InChild([this] { Routines::SaveDocument(path, std::string(250, 'w'), {}); }, true), "");
+    EXPECT_EQ(ReadFile(document), std::string(250, 'w') + "\r\n");
+    EXPECT_TRUE(fs::is_empty(settings));
+    WriteFile(document, old);
+
+    // The cut comes once the copy is kept: from then on no write may pass
+    // the 100th byte of a file.
+    const std::string message = InChild(
+        [this, &settingsFolder] {
+            Platform::InPlaceKeeper keeper = Routines::OldTextKeeper(settingsFolder);
+            Platform::SetInPlaceKeeper({[keeper](const std::string& saved, const std::string& oldBytes) {
+                                            std::string kept = keeper.keep(saved, oldBytes);
+                                            const rlimit limit{100, 100};
+                                            ::setrlimit(RLIMIT_FSIZE, &limit);
+                                            return kept;
+                                        },
+                                        keeper.release});
+            Routines::SaveDocument(path, std::string(200, 'n'), {});
+        },
+        true);
+    EXPECT_NE(message.find("Не удалось сохранить файл"), std::string::npos) << message;
+    ASSERT_EQ(ReadFile(document), std::string(100, 'n') + std::string(200, 'o')) << "the cut did not tear the file";
+
+    const std::vector<std::string> lines = Routines::TakeRecoveryNotice(settingsFolder);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string copy = settingsFolder + "zevra-recovery.cpp";
+    EXPECT_EQ(lines[0], copy + "\t" + path);
+    EXPECT_EQ(ReadFile(fs::u8path(copy)), old);
+    const std::string offer = Routines::RecoveryMessage(lines);
+    EXPECT_NE(offer.find("Сохранение файла \"" + path + "\" было прервано"), std::string::npos) << offer;
+    EXPECT_NE(offer.find(copy), std::string::npos) << offer;
+    Platform::SetInPlaceKeeper({});
 }
 
 TEST_F(DocumentSaveTest, SavingThroughASymbolicLinkKeepsTheLink)

@@ -42,6 +42,7 @@ const std::map<std::string, std::string>& Programs()
         {"children", "#include <cstdio>\n#include <unistd.h>\nint main(){pid_t c=fork();if(c==0){setsid();sleep(30);return 0;}"
                      "pid_t d=fork();if(d==0){sleep(30);return 0;}"
                      "std::printf(\"%d %d\\n\",(int)c,(int)d);std::fflush(stdout);for(;;)pause();}\n"},
+        {"utf8", "#include <cstdio>\nint main(){std::fputs(\"Привет\\n\",stdout);}\n"},
         {"bytes", "#include <cstdio>\nint main(){long n=0;while(std::getchar()!=EOF)++n;std::printf(\"%ld\\n\",n);}\n"},
         {"stderr", "#include <iostream>\n#include <stdexcept>\nint main(){std::cerr<<\"debug\\n\";throw std::runtime_error(\"плохо\");}\n"},
     };
@@ -157,6 +158,31 @@ TEST_F(LinuxTaskTestRun, InputAndOutputAreBytes)
     EXPECT_EQ(bytes.verdict, Routines::Verdict::Passed) << bytes.detail;
     const Routines::TestOutcome wrongCyrillic = Run("cp866", Test("5", "", "\x8f\xe0\xa8\xa1\xa5\xe2\n"));
     EXPECT_EQ(wrongCyrillic.detail, "Строка 1: ожидалось «При[б]ет», получено «При[в]ет».");
+}
+
+TEST_F(LinuxTaskTestRun, Utf8OutputMeetsCodePageAnswers)
+{
+    // A CP866 source built here prints its literals in UTF-8; the answer
+    // files of a task from a Windows classroom are CP866.
+    Routines::TaskTestRunRequest request;
+    request.program = (*root / "utf8").string();
+    request.encoding = Routines::ProgramOutputEncoding("linux", Routines::TextEncoding::Cp866);
+    request.answerCodePage = Routines::AnswerCodePage("linux", Routines::TextEncoding::Cp866);
+    const auto cp866Answer = Test("11", "", "\x8f\xe0\xa8\xa2\xa5\xe2\r\n");
+    EXPECT_EQ(Routines::RunOneTaskTest(request, cp866Answer, Platform::RunTestProcess, stop).verdict,
+              Routines::Verdict::Passed);
+    const auto utf8Answer = Test("12", "", "Привет\n");
+    EXPECT_EQ(Routines::RunOneTaskTest(request, utf8Answer, Platform::RunTestProcess, stop).verdict,
+              Routines::Verdict::Passed);
+    const auto wrong = Test("13", "", "\x8f\xe0\xa8\xa1\xa5\xe2\r\n");
+    EXPECT_EQ(Routines::RunOneTaskTest(request, wrong, Platform::RunTestProcess, stop).detail,
+              "Строка 1: ожидалось «При[б]ет», получено «При[в]ет».");
+    // Byte for byte means bytes.
+    request.settings.checker.kind = Routines::CheckerKind::Exact;
+    EXPECT_EQ(Routines::RunOneTaskTest(request, cp866Answer, Platform::RunTestProcess, stop).verdict,
+              Routines::Verdict::WrongAnswer);
+    EXPECT_FALSE(Routines::AnswerCodePage("win", Routines::TextEncoding::Cp866));
+    EXPECT_FALSE(Routines::AnswerCodePage("linux", Routines::TextEncoding::Utf8));
 }
 
 TEST_F(LinuxTaskTestRun, StopEndsTheRunAndTheRestIsNotRun)

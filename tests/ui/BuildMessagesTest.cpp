@@ -6,6 +6,7 @@
 
 #include "base/Errors.h"
 #include "core/text/CodePages.h"
+#include "core/text/TextEncoding.h"
 #include "ui/editor/EditorText.h"
 #include "ui/widgets/BuildMessagesList.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
@@ -132,6 +133,55 @@ TEST_F(BuildMessagesTest, BrokenProgramShowsItsErrorsAndADoubleClickReachesThem)
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 
+// An error on a line with Russian text before it, from the real g++, in a
+// document of each encoding: the row's column and the jump name the
+// character the compiler meant (with a Chinese character, which gcc counts
+// as two columns, too).
+TEST_F(BuildMessagesTest, ColumnsOnCyrillicLinesPointAtTheRightCharacter)
+{
+    const struct {
+        Routines::TextEncoding encoding;
+        const char* line;
+        int column; // of "y", counted in characters from 1
+    } cases[] = {
+        {Routines::TextEncoding::Cp866, "int main() { const char* s = \"тип мир\"; y = 1; }", 41},
+        {Routines::TextEncoding::Cp1251, "int main() { const char* s = \"тип мир\"; y = 1; }", 41},
+        {Routines::TextEncoding::Utf8, "int main() { const char* s = \"日本 мир\"; y = 1; }", 40},
+    };
+    Form1->show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Routines::EncodingName(c.encoding));
+        Form1->State().FileEncoding = {c.encoding, false, false};
+        Compile(c.line);
+        const int row = RowWith(QStringLiteral("строка 1, столбец %1: ошибка: 'y' was not declared").arg(c.column));
+        ASSERT_GE(row, 0) << RowsText();
+        Form1->BuildMessages->setFocus();
+        Form1->BuildMessages->setCurrentRow(row);
+        QTest::keyClick(Form1->BuildMessages, Qt::Key_Return);
+        int line = -1, index = -1;
+        Form1->SynEdit1->getCursorPosition(&line, &index);
+        EXPECT_EQ(line, 0);
+        EXPECT_EQ(Form1->SynEdit1->text(line).mid(index, 5), QStringLiteral("y = 1"));
+    }
+    EXPECT_TRUE(errors->messages.isEmpty()) << errors->messages.join('\n').toStdString();
+}
+
+// «Сжать» with no upx anywhere: the program is built all the same, and the
+// panel says so and where upx belongs.
+TEST_F(BuildMessagesTest, MissingUpxSaysTheProgramWasBuilt)
+{
+    if (::access("/usr/bin/upx", X_OK) == 0)
+        GTEST_SKIP() << "upx is installed";
+    Form1->CheckBox2->setChecked(true);
+    Compile("int main() { return 0; }");
+    EXPECT_TRUE(ProgramExists());
+    ASSERT_TRUE(Shown());
+    ASSERT_EQ(Rows().size(), 1) << RowsText();
+    EXPECT_TRUE(Rows()[0].startsWith(QStringLiteral("Программа «моя программа.exe» скомпилирована, но не сжата."))) << RowsText();
+    EXPECT_TRUE(Rows()[0].contains(QString::fromStdString(Form1->State().ExeDir))) << RowsText();
+    EXPECT_TRUE(errors->messages.isEmpty()) << errors->messages.join('\n').toStdString();
+}
+
 TEST_F(BuildMessagesTest, MissingHeaderIsExplainedAndAWorkingBuildHidesThePanel)
 {
     Compile("#include <iostrem>\nint main() { return 0; }");
@@ -224,7 +274,7 @@ TEST_F(BuildMessagesTest, FloodOfOutputIsShownCutAndSaid)
     TestSupport::WriteBytes(tools + QStringLiteral("/bin/g++"),
                             // Only the captured run (LC_ALL=C) speaks, not the console.
                             "#!/bin/sh\n[ \"$LC_ALL\" = C ] || exit 1\necho \"$1:1:1: error: expected ';' before 'x'\"\n"
-                            "printf '\\256\\350\\250\\241\\252\\240 \\377\\n'\n"
+                            "printf '%s:2:1: error: \\256\\350\\250\\241\\252\\240 \\377\\n' \"$1\"\n"
                             "head -c 3000000 /dev/zero | tr '\\0' x\nexit 1\n");
     QFile::setPermissions(tools + QStringLiteral("/bin/g++"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     Form1->State().DirGCC = tools.toStdString();
@@ -232,7 +282,8 @@ TEST_F(BuildMessagesTest, FloodOfOutputIsShownCutAndSaid)
     ASSERT_TRUE(Shown());
     const std::string rows = RowsText();
     EXPECT_NE(rows.find("показаны первые 1024 КБ"), std::string::npos) << rows.substr(0, 2000);
-    EXPECT_NE(rows.find("прочитана в кодировке CP866"), std::string::npos) << rows.substr(0, 2000);
+    EXPECT_NE(rows.find("Русские буквы в сообщениях компилятора ниже могут быть показаны неверно"), std::string::npos)
+        << rows.substr(0, 2000);
     EXPECT_GE(RowWith(QStringLiteral("строка 1, столбец 1: ошибка: expected ';' before 'x'")), 0);
     EXPECT_TRUE(Form1->SynEdit1->isEnabled());
     EXPECT_EQ(TestSupport::WithLfLineBreaks(Ui::WholeText(Form1->SynEdit1)), "int main() { x }");

@@ -285,6 +285,27 @@ TEST_F(EditorLookTest, TrailingBlanksOfEditedLinesGoWhenTheCaretLeavesThem)
     EXPECT_FALSE(editor->isRedoAvailable());
 }
 
+// A direction control in the text is drawn as a mark with its name, never
+// obeyed: the line shows in the order the compiler reads it.
+TEST_F(EditorLookTest, DirectionControlsShowAsMarksWithTheirNames)
+{
+    const std::pair<char16_t, const char*> controls[] = {
+        {u'\u061C', "ALM"}, {u'\u200E', "LRM"}, {u'\u200F', "RLM"}, {u'\u202A', "LRE"},
+        {u'\u202B', "RLE"}, {u'\u202C', "PDF"}, {u'\u202D', "LRO"}, {u'\u202E', "RLO"},
+        {u'\u2066', "LRI"}, {u'\u2067', "RLI"}, {u'\u2068', "FSI"}, {u'\u2069', "PDI"},
+    };
+    for (const auto& [control, name] : controls) {
+        const QByteArray bytes = QString(QChar(control)).toUtf8();
+        char shown[16] = {};
+        editor->SendScintilla(QsciScintilla::SCI_GETREPRESENTATION, bytes.constData(), shown);
+        EXPECT_STREQ(shown, name) << std::hex << static_cast<int>(control);
+    }
+    // Ordinary letters keep no mark.
+    char shown[16] = {};
+    editor->SendScintilla(QsciScintilla::SCI_GETREPRESENTATION, QByteArray("ж").constData(), shown);
+    EXPECT_STREQ(shown, "");
+}
+
 TEST_F(EditorLookTest, OptionsOfTheEditor)
 {
     EXPECT_TRUE(editor->autoIndent());

@@ -46,15 +46,29 @@ TEST(FontFamiliesTest, KeepsInstalledFamiliesInOrderAndShowsTheSameFont)
 
 TEST(FontFamiliesTest, NoneInstalledGivesTheFontTheSystemShowsForTheFirst)
 {
-    for (const QFont::StyleHint hint : {QFont::AnyStyle, QFont::TypeWriter}) {
-        const QStringList wanted = {QStringLiteral("No Such Family Zevra"), QStringLiteral("Nor This One Zevra")};
-        const QStringList kept = Ui::InstalledFamilies(wanted, hint);
-        ASSERT_EQ(kept.size(), 1);
-        EXPECT_TRUE(QFontDatabase::families().contains(kept.first())) << kept.first().toStdString();
-        EXPECT_EQ(Shown(kept, hint), Shown(wanted.mid(0, 1), hint));
-    }
-    EXPECT_TRUE(QFontInfo(QFont(Ui::InstalledFamilies({QStringLiteral("No Such Family Zevra")}, QFont::TypeWriter).first()))
-                    .fixedPitch());
+    const QStringList wanted = {QStringLiteral("No Such Family Zevra"), QStringLiteral("Nor This One Zevra")};
+    const QStringList kept = Ui::InstalledFamilies(wanted);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QFontDatabase::families().contains(kept.first())) << kept.first().toStdString();
+    EXPECT_EQ(Shown(kept), Shown(wanted.mid(0, 1)));
+}
+
+// The editor's columns: with none of its families installed it still gets a
+// fixed-pitch font whenever the system has one, whatever the system would
+// show for the missing name (a fontconfig may answer with a font of varying
+// widths).
+TEST(FontFamiliesTest, NoneInstalledGivesATypewriterFontAFixedPitchOne)
+{
+    const QStringList kept =
+        Ui::InstalledFamilies({QStringLiteral("No Such Family Zevra"), QStringLiteral("Nor This One Zevra")}, QFont::TypeWriter);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(QFontDatabase::families().contains(kept.first())) << kept.first().toStdString();
+    bool systemHasOne = false;
+    for (const QString& family : QFontDatabase::families())
+        systemHasOne = systemHasOne || (QFontDatabase::isFixedPitch(family) && QFontInfo(QFont(family)).fixedPitch());
+    if (systemHasOne)
+        EXPECT_TRUE(QFontInfo(QFont(kept.first())).fixedPitch()) << kept.first().toStdString();
+    EXPECT_EQ(Ui::InstalledFamilies({QStringLiteral("No Such Family Zevra")}, QFont::TypeWriter), kept);
 }
 
 } // namespace

@@ -9,13 +9,17 @@
 #include "support/UiTestSupport.h"
 #include "support/WindowsTestSupport.h"
 
+#include "core/text/TextEncoding.h"
+#include "ui/editor/EditorText.h"
 #include "ui/widgets/BuildMessagesList.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
 
 #include <gmock/gmock.h>
 
+#include <Qsci/qsciscintilla.h>
 #include <QCheckBox>
 #include <QStatusBar>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -175,6 +179,50 @@ TEST_F(WindowsBuildTest, FailingCompilerShowsItsMessagesAndLeavesNoProgram)
     // The console, the captured run, then the script: version, compile, strip.
     EXPECT_THAT(programs, ElementsAre("g++.exe", "g++.exe", "g++.exe", "g++.exe", "strip.exe"));
     EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+// gcc without -finput-charset takes the bytes of a CP866 or CP1251 line for
+// UTF-8 and counts columns so (the columns below are what gcc 12 prints for
+// these lines): the row and the jump name the character gcc meant, in a
+// document of each encoding.
+TEST_F(WindowsBuildTest, ColumnsOnCyrillicLinesPointAtTheRightCharacter)
+{
+    const struct {
+        Routines::TextEncoding encoding;
+        const char* line;
+        int compilerColumn;
+        int column; // of "y", counted in characters from 1
+    } cases[] = {
+        {Routines::TextEncoding::Cp866, "int main() { const char* s = \"тип мир\"; y = 1; }", 39, 41},
+        {Routines::TextEncoding::Cp1251, "int main() { const char* s = \"«Д» мир\"; y = 1; }", 40, 41},
+        {Routines::TextEncoding::Utf8, "int main() { const char* s = \"日本 мир\"; y = 1; }", 42, 40},
+    };
+    OpenDocument("программа.cpp");
+    Form1->CheckBox1->setChecked(false);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Routines::EncodingName(c.encoding));
+        state.FileEncoding = {c.encoding, false, false};
+        Ui::SetWholeText(Form1->SynEdit1, c.line);
+        {
+            ScopedVariable fail{L"ZEVRA_STANDIN_FAIL", "программа.cpp:1:" + std::to_string(c.compilerColumn) +
+                                                           ": error: 'y' was not declared in this scope"};
+            Form1->SpeedButton1->click();
+        }
+        const QStringList rows = PanelRows(Form1);
+        int row = -1;
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows[i].contains(QStringLiteral("строка 1, столбец %1: ошибка: 'y' was not declared").arg(c.column)))
+                row = i;
+        ASSERT_GE(row, 0) << rows.join('\n').toStdString();
+        Form1->BuildMessages->setFocus();
+        Form1->BuildMessages->setCurrentRow(row);
+        QTest::keyClick(Form1->BuildMessages, Qt::Key_Return);
+        int line = -1, index = -1;
+        Form1->SynEdit1->getCursorPosition(&line, &index);
+        EXPECT_EQ(line, 0);
+        EXPECT_EQ(Form1->SynEdit1->text(line).mid(index, 5), QStringLiteral("y = 1"));
+    }
+    EXPECT_TRUE(errors->messages.isEmpty()) << errors->messages.join('\n').toStdString();
 }
 
 // A program whose window is still open holds its file: the next compile
@@ -345,6 +393,7 @@ struct HostileCase {
     const char* sourceName;
     const char* first; // the character the refusal names
     const char* planted; // a file cmd would have created, or empty
+    const char* ansiMisfit; // the first character that the ANSI code page 1251 lacks
 };
 
 void PrintTo(const HostileCase& c, std::ostream* out)
@@ -369,7 +418,8 @@ TEST_P(WindowsHostileNameTest, BatchCommandsRefuseTheNameAndRunNothing)
     ASSERT_EQ(errors->messages.size(), 2);
     for (const QString& message : errors->messages) {
         EXPECT_TRUE(message.startsWith(QString::fromStdString(std::string("Имя файла \"") + c.sourceName +
-                                                              "\" нельзя записать в bat-файл: " + c.first + "\n")))
+                                                              "\" нельзя записать в bat-файл: в кодировке DOS (CP866) нет знака \"" +
+                                                              c.first + "\".\n")))
             << message.toStdString();
     }
     EXPECT_FALSE(Exists(documents + "\\compile_run.bat"));
@@ -379,30 +429,36 @@ TEST_P(WindowsHostileNameTest, BatchCommandsRefuseTheNameAndRunNothing)
     EXPECT_THAT(ReadStandInLog(log), IsEmpty());
 }
 
-TEST_P(WindowsHostileNameTest, DirectCommandsPassTheNameUnchanged)
+// Each of these names holds a character that the ANSI code page 1251 lacks,
+// so MinGW's programs, which read names through it, would get another name
+// (best-fit "&", "%" or "e", or "?"): the direct commands start nothing and
+// say which character it is.
+TEST_P(WindowsHostileNameTest, DirectCommandsRefuseANameTheCompilerCannotReceive)
 {
     const HostileCase& c = GetParam();
     OpenDocument(c.sourceName);
-    const std::string baseName = std::string(c.sourceName).substr(0, std::string(c.sourceName).size() - 4);
     Form1->CheckBox1->setChecked(false); // the compiler alone
 
     Form1->SpeedButton1->click();
     Form1->ProcessUTF8_1->WaitForEnd();
 
-    const std::vector<StandInStart> starts = ReadStandInLog(log);
-    ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].program, "g++.exe");
-    EXPECT_THAT(starts[0].arguments, ElementsAre(c.sourceName, "-o", baseName + ".exe"));
+    EXPECT_THAT(ReadStandInLog(log), IsEmpty());
+    ASSERT_FALSE(Form1->BuildMessages->isHidden());
+    const QString rows = PanelRows(Form1).join(QStringLiteral("\n"));
+    EXPECT_TRUE(rows.contains(QString::fromStdString(std::string("Компилятор MinGW не сможет открыть файл «") +
+                                                     c.sourceName + "»: символа «" + c.ansiMisfit +
+                                                     "» нет в кодовой странице Windows 1251")))
+        << rows.toStdString();
     EXPECT_THAT(errors->messages, IsEmpty());
     if (*c.planted)
         EXPECT_FALSE(Exists(documents + "\\" + c.planted));
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, WindowsHostileNameTest, ::testing::Values(
-    HostileCase{"FullWidthAmpersands", "x＆echo＞PWNED1.txt＆.cpp", "＆", "PWNED1.txt"},
-    HostileCase{"Guillemets", "«x&echo＞PWNED2.txt&».cpp", "«", "PWNED2.txt"},
-    HostileCase{"FullWidthPercents", "x％OS％.cpp", "％", ""},
-    HostileCase{"AccentedLetter", "Тест café.cpp", "é", ""}),
+    HostileCase{"FullWidthAmpersands", "x＆echo＞PWNED1.txt＆.cpp", "＆", "PWNED1.txt", "＆"},
+    HostileCase{"Guillemets", "«x&echo＞PWNED2.txt&».cpp", "«", "PWNED2.txt", "＞"},
+    HostileCase{"FullWidthPercents", "x％OS％.cpp", "％", "", "％"},
+    HostileCase{"AccentedLetter", "Тест café.cpp", "é", "", "é"}),
     [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
 
 } // namespace

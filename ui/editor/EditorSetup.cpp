@@ -1,5 +1,6 @@
 #include "ui/editor/EditorSetup.h"
 
+#include "core/text/InvisibleControls.h"
 #include "ui/editor/ChangeBar.h"
 #include "ui/editor/EditorCommands.h"
 #include "ui/editor/EditorFolding.h"
@@ -10,6 +11,9 @@
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
+
+#include <QByteArray>
+#include <QString>
 
 namespace Ui {
 namespace {
@@ -49,6 +53,23 @@ void ConfigureOptions(QsciScintilla* editor, QsciLexerCPP* lexer)
     editor->SendScintilla(QsciScintilla::SCI_SETPROPERTY, "lexer.cpp.track.preprocessor", "0");
 }
 
+// The UTF-8 bytes of a code point below U+10000.
+QByteArray Utf8Of(char32_t c)
+{
+    return QString(QChar(static_cast<char16_t>(c))).toUtf8();
+}
+
+// A direction control (U+202E and the rest) would reorder the rest of its
+// line on screen, so that the pupil sees another text than the compiler
+// reads: each shows as a mark with its abbreviation, as in the HTML page.
+void ShowDirectionControls(QsciScintilla* editor)
+{
+    for (const char32_t c : {U'\u061C', U'\u200E', U'\u200F', U'\u202A', U'\u202B', U'\u202C', U'\u202D', U'\u202E',
+                             U'\u2066', U'\u2067', U'\u2068', U'\u2069'})
+        editor->SendScintilla(QsciScintilla::SCI_SETREPRESENTATION, Utf8Of(c).constData(),
+                              Routines::InvisibleControlName(c));
+}
+
 } // namespace
 
 void ConfigureEditor(QsciScintilla* editor, QsciLexerCPP* lexer)
@@ -58,6 +79,7 @@ void ConfigureEditor(QsciScintilla* editor, QsciLexerCPP* lexer)
     editor->setLexer(lexer);
     ApplyEditorFontSize(editor, lexer, kEditorStartPoints);
     ConfigureOptions(editor, lexer);
+    ShowDirectionControls(editor);
     ConfigureGutter(editor);
     ConfigureFolding(editor);
 

@@ -69,6 +69,33 @@ QString Shown(const std::string& bytes, const Routines::OutputEncoding& encoding
     return text;
 }
 
+QString Escaped(const std::string& text)
+{
+    return Ui::ToQString(text).toHtmlEscaped();
+}
+
+QString RichLine(const Routines::MarkedLine& line)
+{
+    return QStringLiteral("«%1<span style=\"background-color:#ffb0b0; color:#a00000; font-weight:bold\">%2</span>%3»")
+        .arg(Escaped(line.before), line.marked.empty() ? QStringLiteral("&#x2038;") : Escaped(line.marked),
+             Escaped(line.after));
+}
+
+// The first difference with its differing characters coloured.
+QString RichDifference(const Routines::Difference& difference, const Routines::OutputEncoding& encoding)
+{
+    const Routines::MarkedDifference marked = Routines::MarkDifference(difference, encoding);
+    QString place = QStringLiteral("Строка %1").arg(difference.line);
+    if (difference.word != 0)
+        place = QStringLiteral("Слово %1 (строка %2)").arg(difference.word).arg(difference.line);
+    if (difference.receivedMissing)
+        return place + QStringLiteral(": ожидалось ") + RichLine(marked.expected) + QStringLiteral(", а вывод программы закончился.");
+    if (difference.expectedMissing)
+        return place + QStringLiteral(": ожидался конец вывода, получено ") + RichLine(marked.received) + QStringLiteral(".");
+    return place + QStringLiteral(": ожидалось ") + RichLine(marked.expected) + QStringLiteral(", получено ") +
+           RichLine(marked.received) + QStringLiteral(".");
+}
+
 } // namespace
 
 TaskTestsControl::TaskTestsControl(TForm1& window) : QObject(&window), window_(window)
@@ -309,7 +336,9 @@ void TaskTestsControl::CheckOnTests()
     request.windowsStatus = state.OsTag == "win";
     request.sourceWaitsForKey = Routines::SourceWaitsForKey(sourceText);
     request.encoding = Routines::ProgramOutputEncoding(state.OsTag, state.FileEncoding.encoding);
+    request.answerCodePage = Routines::AnswerCodePage(state.OsTag, state.FileEncoding.encoding);
 
+    runEncoding_ = request.encoding;
     TaskTests->ShowTests(tests_);
     TaskTests->SetRunning(true);
     outcomes_.assign(tests_.size(), Routines::TestOutcome{});
@@ -337,7 +366,8 @@ void TaskTestsControl::TestDone(std::size_t index, const Routines::TestOutcome& 
     if (generation != generation_ || index >= outcomes_.size())
         return;
     outcomes_[index] = outcome;
-    TaskTests->ShowOutcome(static_cast<int>(index), outcome);
+    const QString rich = outcome.difference ? RichDifference(*outcome.difference, runEncoding_) : QString();
+    TaskTests->ShowOutcome(static_cast<int>(index), outcome, rich);
 }
 
 void TaskTestsControl::RunDone(unsigned generation)

@@ -79,6 +79,7 @@ private:
     std::thread worker_;
     std::shared_ptr<std::atomic<bool>> stop_;
     std::string runFolder_; // the private folder of the program's copy
+    Routines::OutputEncoding runEncoding_; // of the run's program
     unsigned generation_ = 0;
     std::function<void(const QString&)> folderOpener_;
 };

@@ -1,6 +1,7 @@
 #include "ui/forms/Unit1.h"
 
 #include "base/Errors.h"
+#include "core/document/Recovery.h"
 #include "core/settings/ConfigFolder.h"
 #include "core/settings/GccIni.h"
 #include "core/settings/KeywordFile.h"
@@ -255,6 +256,9 @@ void TForm1::UseConfigFolder()
         const bool noFolder = state_.ConfigDir == state_.ExeDir;
         StatusBar1->showMessage(Ui::ToQString(noFolder ? Routines::NoConfigFolderNote(failure.what()) : failure.what()));
     }
+    // A save written into the file itself keeps the old text here until it
+    // is whole; the next start offers what a kill left.
+    Platform::SetInPlaceKeeper(Routines::OldTextKeeper(state_.ConfigDir));
 }
 
 Routines::DocumentKind TForm1::CurrentKind() const

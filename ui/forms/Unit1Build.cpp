@@ -85,7 +85,7 @@ bool TForm1::CompileDirectly()
         const Routines::BuildReport report =
             kind == DocumentKind::C ? Routines::CompileC(context) : Routines::CompileCpp(context);
         lastCompileFailed_ = report.failed;
-        if (report.failed)
+        if (report.failed || !report.messages.empty()) // a built program may come with a row (no upx)
             BuildMessages->ShowMessages(report.messages);
         else
             BuildMessages->Dismiss();

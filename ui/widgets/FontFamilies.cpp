@@ -7,6 +7,33 @@
 namespace Ui {
 namespace {
 
+bool ShowsFixedPitch(const QString& family)
+{
+    return QFontInfo(QFont(family)).fixedPitch();
+}
+
+// The system's own fixed font as it is shown; where that is no fixed-pitch
+// font after all (a fontconfig whose "monospace" names a font of varying
+// widths), the first installed family that is, one with Cyrillic letters
+// first. Without any such family, the system's choice stands.
+QString FixedPitchFamily()
+{
+    const QString system = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    if (ShowsFixedPitch(system))
+        return system;
+    const QStringList installed = QFontDatabase::families();
+    for (const bool cyrillicOnly : {true, false}) {
+        for (const QString& family : installed) {
+            if (QFontDatabase::isPrivateFamily(family) ||
+                (cyrillicOnly && !QFontDatabase::writingSystems(family).contains(QFontDatabase::Cyrillic)))
+                continue;
+            if (QFontDatabase::isFixedPitch(family) && ShowsFixedPitch(family))
+                return family;
+        }
+    }
+    return system;
+}
+
 QStringList Resolve(const QStringList& wanted, QFont::StyleHint hint)
 {
     const QStringList installed = QFontDatabase::families();
@@ -16,10 +43,13 @@ QStringList Resolve(const QStringList& wanted, QFont::StyleHint hint)
             kept << family;
     if (!kept.isEmpty() || wanted.isEmpty())
         return kept;
+    // A typewriter font must keep its columns: the system is asked for its
+    // fixed font, not for a substitute of the name, which may have varying
+    // widths.
+    if (hint == QFont::TypeWriter)
+        return {FixedPitchFamily()};
     QFont probe(wanted.first());
     probe.setStyleHint(hint);
-    if (hint == QFont::TypeWriter)
-        probe.setFixedPitch(true);
     return {QFontInfo(probe).family()};
 }
 

@@ -148,14 +148,16 @@ TaskTestsPanel::TaskTestsPanel(QWidget* parent) : QWidget(parent)
     auto* answerColumn = new QVBoxLayout;
     answerColumn->addWidget(new QLabel(QStringLiteral("Ожидаемый вывод"), AddTestArea));
     answerColumn->addWidget(NewAnswerEdit);
-    auto* buttons = new QVBoxLayout;
-    buttons->addStretch(1);
+    auto* texts = new QHBoxLayout;
+    texts->addLayout(inputColumn, 1);
+    texts->addLayout(answerColumn, 1);
+    auto* buttons = new QHBoxLayout;
     buttons->addWidget(SaveTestButton);
     buttons->addWidget(CancelTestButton);
-    auto* area = new QHBoxLayout(AddTestArea);
+    buttons->addStretch(1);
+    auto* area = new QVBoxLayout(AddTestArea);
     area->setContentsMargins(4, 0, 4, 2);
-    area->addLayout(inputColumn, 1);
-    area->addLayout(answerColumn, 1);
+    area->addLayout(texts, 1);
     area->addLayout(buttons, 0);
     AddTestArea->hide();
 
@@ -285,7 +287,7 @@ void TaskTestsPanel::ShowTestStarted(int index)
     }
 }
 
-void TaskTestsPanel::ShowOutcome(int index, const Routines::TestOutcome& outcome)
+void TaskTestsPanel::ShowOutcome(int index, const Routines::TestOutcome& outcome, const QString& richDetail)
 {
     QTreeWidgetItem* item = TestsTable->topLevelItem(index);
     if (item == nullptr)
@@ -293,8 +295,20 @@ void TaskTestsPanel::ShowOutcome(int index, const Routines::TestOutcome& outcome
     item->setText(kVerdictColumn, QString::fromUtf8(Routines::VerdictText(outcome.verdict)));
     item->setForeground(kVerdictColumn, VerdictColour(outcome.verdict));
     item->setText(kTimeColumn, ToQString(Routines::TimeText(outcome.elapsedMs)));
-    item->setText(kDetailColumn, ToQString(outcome.detail));
     item->setToolTip(kDetailColumn, ToQString(outcome.detail));
+    if (richDetail.isEmpty()) {
+        item->setText(kDetailColumn, ToQString(outcome.detail));
+    } else {
+        // The plain words stay the item's text (for reading and copying);
+        // a label over the cell shows them with the colours.
+        item->setText(kDetailColumn, QString());
+        item->setData(kDetailColumn, Qt::UserRole, ToQString(outcome.detail));
+        auto* label = new QLabel(richDetail, TestsTable);
+        label->setObjectName(QStringLiteral("DifferenceLabel"));
+        label->setTextFormat(Qt::RichText);
+        label->setContentsMargins(3, 0, 3, 0);
+        TestsTable->setItemWidget(item, kDetailColumn, label);
+    }
     Progress->setValue(index + 1);
 }
 

@@ -48,7 +48,9 @@ public:
     Routines::TestSettings Settings() const;
     void SetRunning(bool running);
     void ShowTestStarted(int index);
-    void ShowOutcome(int index, const Routines::TestOutcome& outcome);
+    // richDetail, when not empty, is shown instead of the outcome's plain
+    // detail: the same words with the differing characters coloured.
+    void ShowOutcome(int index, const Routines::TestOutcome& outcome, const QString& richDetail = QString());
     // Every test row gets the verdict without a time (a failed compile).
     void ShowVerdictForAll(Routines::Verdict verdict, const QString& detail);
     void ShowSummary(const QString& text, bool good);
