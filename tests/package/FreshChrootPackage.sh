@@ -13,6 +13,7 @@
 #   tests/package/FreshChrootPackage.sh
 # Where lintian is installed, the package is also checked with it (every tag
 # fails). Set ZEVRA_CHROOT_DEB_OUT to a folder to keep the package there.
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, reaches the build in the chroot.
 # Set ZEVRA_DEBIAN_MIRROR for another mirror. The minimal system is made once
 # and kept as a tarball in ~/.cache/zevra (XDG_CACHE_HOME), as are the
 # downloaded packages (apt checks them as always); each run unpacks two fresh
@@ -69,7 +70,7 @@ in_system() {
   local root=$1
   shift
   chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    TERM=dumb DEBIAN_FRONTEND=noninteractive "$@"
+    TERM=dumb DEBIAN_FRONTEND=noninteractive ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} "$@"
 }
 
 # The README's commands: the first and second sh blocks of its section
