@@ -85,6 +85,10 @@ if(ZEVRA_BUNDLE_MINGW)
         "Run it by hand to see them again, or configure with -DZEVRA_MINGW_BUNDLE_DIR=<a MinGW folder> "
         "or -DZEVRA_BUNDLE_MINGW=OFF.")
     endif()
+    # A changed recipe makes another folder: configure again then.
+    file(GLOB _zevra_mingw_recipe "${PROJECT_SOURCE_DIR}/scripts/mingw-toolchain/*")
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      "${PROJECT_SOURCE_DIR}/scripts/mingw-toolchain.sh" ${_zevra_mingw_recipe})
     string(STRIP "${_zevra_mingw_output}" _zevra_mingw_output)
     string(REGEX REPLACE ".*\n" "" _zevra_mingw_dir "${_zevra_mingw_output}")
   endif()
@@ -190,23 +194,38 @@ if(NOT _zevra_licences)
   message(WARNING "No licence texts of Qt and QScintilla in ${ZEVRA_QT_MINGW_DIR}/licenses: "
     "the portable folder will lack them")
 endif()
+# The Qt DLLs hold libraries of their own (zlib, PCRE2, libpng, FreeType,
+# HarfBuzz, md4c, double-conversion and more): Debian's copyright file of the
+# qt6-base source they were built from (6.4.2+dfsg) names each with its
+# licence text.
+find_file(ZEVRA_QT_COPYRIGHT copyright PATHS /usr/share/doc/libqt6core6 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(ZEVRA_QT_COPYRIGHT)
+  list(APPEND _zevra_portable_texts "${ZEVRA_QT_COPYRIGHT}|licenses/Qt-bundled-libraries-DEBIAN-copyright.txt")
+else()
+  message(WARNING "/usr/share/doc/libqt6core6/copyright not found (install qt6-base-dev): the portable folder "
+    "will lack the licences of the libraries inside the Qt DLLs")
+endif()
 foreach(licence IN LISTS _zevra_licences)
   get_filename_component(name "${licence}" NAME)
   list(APPEND _zevra_portable_texts "${licence}|licenses/${name}")
 endforeach()
 # The MinGW runtime DLLs beside zevra.exe (libstdc++, libgcc: GPL 3 with the
-# GCC Runtime Library Exception; winpthreads: MIT-style), in the words of
-# Debian's packages that hold their sources, and what covers which file.
-foreach(entry "gcc-mingw-w64-base|MinGW-runtime-libgcc-libstdc++-copyright.txt"
-              "mingw-w64-common|MinGW-runtime-winpthreads-copyright.txt")
-  string(REPLACE "|" ";" entry "${entry}")
-  list(GET entry 0 package)
-  list(GET entry 1 name)
-  if(NOT EXISTS "/usr/share/doc/${package}/copyright")
-    message(FATAL_ERROR "/usr/share/doc/${package}/copyright not found: install g++-mingw-w64-x86-64-posix")
-  endif()
-  list(APPEND _zevra_portable_texts "/usr/share/doc/${package}/copyright|licenses/${name}")
-endforeach()
+# GCC Runtime Library Exception; winpthreads: MIT-style). With the compiler
+# in the folder they are its own, covered by licenses\MinGW (below); without
+# it they are those of Debian's cross compiler, in the words of the Debian
+# packages that hold their sources. licenses\README.txt says what covers which file.
+if(NOT ZEVRA_MINGW_DIR)
+  foreach(entry "gcc-mingw-w64-base|MinGW-runtime-libgcc-libstdc++-copyright.txt"
+                "mingw-w64-common|MinGW-runtime-winpthreads-copyright.txt")
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 package)
+    list(GET entry 1 name)
+    if(NOT EXISTS "/usr/share/doc/${package}/copyright")
+      message(FATAL_ERROR "/usr/share/doc/${package}/copyright not found: install g++-mingw-w64-x86-64-posix")
+    endif()
+    list(APPEND _zevra_portable_texts "/usr/share/doc/${package}/copyright|licenses/${name}")
+  endforeach()
+endif()
 list(APPEND _zevra_portable_texts "${PROJECT_SOURCE_DIR}/cmake/windows-portable/licenses-README.txt|licenses/README.txt")
 foreach(text IN LISTS _zevra_portable_texts)
   string(REPLACE "|" ";" text "${text}")
@@ -226,6 +245,9 @@ if(ZEVRA_MINGW_DIR)
   add_custom_command(OUTPUT "${_zevra_mingw_stamp}"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${ZEVRA_PORTABLE_DIR}/MinGW"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${ZEVRA_MINGW_DIR}" "${ZEVRA_PORTABLE_DIR}/MinGW"
+    # Its licences also in licenses\MinGW: they cover the runtime DLLs beside zevra.exe too.
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${ZEVRA_PORTABLE_DIR}/licenses/MinGW"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${ZEVRA_MINGW_DIR}/licenses" "${ZEVRA_PORTABLE_DIR}/licenses/MinGW"
     COMMAND ${CMAKE_COMMAND} -E touch "${_zevra_mingw_stamp}"
     DEPENDS "${ZEVRA_MINGW_DIR}/bin/g++.exe" "${ZEVRA_MINGW_DIR}/bin/libstdc++-6.dll" VERBATIM)
   list(APPEND _zevra_portable_files "${_zevra_mingw_stamp}")
@@ -255,6 +277,11 @@ if(ZEVRA_BUILD_TESTS)
       COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/CheckPortableTree.sh ${PROJECT_SOURCE_DIR}/${document}
               "${heading}" ${ZEVRA_PORTABLE_ZIP} ${CMAKE_COMMAND})
   endforeach()
+  if(ZEVRA_MINGW_DIR)
+    add_test(NAME WindowsPortableCompilerIsComplete
+      COMMAND ${CMAKE_COMMAND} -DFOLDER=${ZEVRA_PORTABLE_DIR}
+              -P ${PROJECT_SOURCE_DIR}/cmake/CheckWindowsBundledCompiler.cmake)
+  endif()
 endif()
 
 # The real compiler in the window tests under Wine: the tests that build

@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 
 #include <Qsci/qsciscintilla.h>
+
 #include <QCheckBox>
 #include <QStatusBar>
 #include <QTest>
