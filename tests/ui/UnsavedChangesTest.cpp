@@ -442,6 +442,20 @@ TEST_F(UnsavedChangesTest, SessionEndAsksWhereAllowedAndOtherwiseKeepsARecoveryF
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 
+// A save into the file itself that was cut off left the old text beside the
+// settings: the next start offers it together with the document's name.
+TEST_F(UnsavedChangesTest, TheOldTextOfACutOffSaveIsOfferedAtTheNextStart)
+{
+    OpenDocument();
+    const std::string copy = Routines::KeepOldText(state.ConfigDir, document.toStdString(), kDocumentBytes);
+    const QString report = Form1->TakeRecoveryReport(Form1->RecoveryFolders());
+    EXPECT_TRUE(report.contains(QStringLiteral("Сохранение файла \"%1\" было прервано").arg(document)))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromStdString(copy))) << report.toStdString();
+    EXPECT_EQ(ReadBytes(QString::fromStdString(copy)), kDocumentBytes);
+    EXPECT_TRUE(Form1->TakeRecoveryReport(Form1->RecoveryFolders()).isEmpty()); // said once
+}
+
 #ifndef _WIN32
 TEST_F(UnsavedChangesTest, RecoveryGoesToThePerUserFolderWhenTheProgramsCannotTakeIt)
 {

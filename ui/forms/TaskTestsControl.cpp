@@ -16,7 +16,9 @@
 
 #include <QDesktopServices>
 #include <QEvent>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -35,6 +37,15 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::ShowToParent) {
+            // The list chose the height its rows need: the tabs grow to it,
+            // and the list fills its page.
+            auto* list = static_cast<QWidget*>(watched);
+            const int wanted = list->maximumHeight() == QWIDGETSIZE_MAX ? 0 : list->maximumHeight();
+            list->setMinimumHeight(0);
+            list->setMaximumHeight(QWIDGETSIZE_MAX);
+            const int room = tabs_->tabBar()->sizeHint().height() + 6;
+            if (wanted + room > tabs_->height())
+                tabs_->setFixedHeight(wanted + room);
             tabs_->show();
             tabs_->setCurrentWidget(page_);
         }
@@ -159,6 +170,13 @@ void TaskTestsControl::UseTabs()
     LowerTabs->addTab(messagesPage, QStringLiteral("Сообщения"));
     LowerTabs->addTab(TaskTests, QStringLiteral("Тесты"));
     LowerTabs->setFixedHeight(kTabsHeight);
+    auto* hide = new QToolButton(LowerTabs);
+    hide->setObjectName(QStringLiteral("HideLowerTabsButton"));
+    hide->setText(QStringLiteral("Скрыть"));
+    hide->setToolTip(QStringLiteral("Скрыть сообщения и тесты (снова показать: «Тесты» → «Показать тесты»)"));
+    hide->setAutoRaise(true);
+    LowerTabs->setCornerWidget(hide, Qt::TopRightCorner);
+    connect(hide, &QToolButton::clicked, LowerTabs, &QWidget::hide);
     LowerTabsGrip = new Ui::PanelGrip(LowerTabs, panel);
     LowerTabsGrip->setObjectName(QStringLiteral("LowerTabsGrip"));
     layout->insertWidget(at, LowerTabsGrip, 0);
@@ -317,7 +335,8 @@ void TaskTestsControl::CheckOnTests()
     // during the run changes nothing of it.
     const std::string folder = Routines::ExtractFileDir(state.FilePath);
     const std::string exeName = Routines::ExeName(Routines::BaseName(Routines::SourceName(state.FilePath), kind));
-    const std::string program = folder.empty() ? exeName : folder + state.PathDelim + exeName;
+    const bool delimited = !folder.empty() && Routines::IsPathDelimiter(folder.back()); // a drive root keeps its delimiter
+    const std::string program = folder.empty() ? exeName : folder + (delimited ? "" : state.PathDelim) + exeName;
     std::string copy = program;
     try {
         runFolder_ = Platform::MakePrivateTempFolder("zevra-tests");
