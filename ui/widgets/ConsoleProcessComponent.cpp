@@ -36,6 +36,7 @@ void ConsoleProcessComponent::Start()
     // The folder that ToolBinDir names under the current settings: Run and
     // run.bat do not recompute ToolBinDir itself.
     Implementation().SetToolFolder(Routines::ToolBinDir(state_));
+    ++starts_; // even a failed start replaces the latest process
     Implementation().Start();
 }
 
