@@ -353,8 +353,10 @@ ReceiverStep ReceiverRead(std::string_view bytes, int port)
     // Only the loopback names: a web page's own name rebound to 127.0.0.1
     // brings its name here.
     const std::string host = Lower(headers["host"]);
-    const std::string portText = ":" + std::to_string(port);
-    if (host != "127.0.0.1" + portText && host != "localhost" + portText)
+    const std::size_t colon = host.rfind(':');
+    const std::string hostName = host.substr(0, colon == std::string::npos ? host.size() : colon);
+    const std::string hostPort = colon == std::string::npos ? std::string() : host.substr(colon + 1);
+    if ((hostName != "127.0.0.1" && hostName != "localhost") || hostPort != std::to_string(port))
         return Refused(403, "Forbidden");
     // A web page's request carries its origin; the extension's carries its own or none.
     if (headers.count("origin") != 0) {
