@@ -87,7 +87,9 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
   "qt6-qpa-plugins, qt6-translations-l10n, xterm | x-terminal-emulator, fonts-dejavu-core, fonts-liberation")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "g++, gcc")
+# gdb: «Найти строку» runs a crashed program's debug copy under it; without
+# it the crash row still explains the crash.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "g++, gcc, gdb")
 # Installed directories get the usual modes whatever the umask of the build.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
   OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

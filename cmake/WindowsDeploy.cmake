@@ -82,6 +82,10 @@ if(ZEVRA_BUNDLE_MINGW)
         "Run it by hand to see them again, or configure with -DZEVRA_MINGW_BUNDLE_DIR=<a MinGW folder> "
         "or -DZEVRA_BUNDLE_MINGW=OFF.")
     endif()
+    # A changed recipe makes another folder: configure again then.
+    file(GLOB _zevra_mingw_recipe "${PROJECT_SOURCE_DIR}/scripts/mingw-toolchain/*")
+    set_property(DIRECTORY "${PROJECT_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+      "${PROJECT_SOURCE_DIR}/scripts/mingw-toolchain.sh" ${_zevra_mingw_recipe})
     string(STRIP "${_zevra_mingw_output}" _zevra_mingw_output)
     string(REGEX REPLACE ".*\n" "" _zevra_mingw_dir "${_zevra_mingw_output}")
   endif()
@@ -182,6 +186,17 @@ if(NOT _zevra_licences)
   message(WARNING "No licence texts of Qt and QScintilla in ${ZEVRA_QT_MINGW_DIR}/licenses: "
     "the portable folder will lack them")
 endif()
+# The Qt DLLs hold libraries of their own (zlib, PCRE2, libpng, FreeType,
+# HarfBuzz, md4c, double-conversion and more): Debian's copyright file of the
+# qt6-base source they were built from (6.4.2+dfsg) names each with its
+# licence text.
+find_file(ZEVRA_QT_COPYRIGHT copyright PATHS /usr/share/doc/libqt6core6 NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
+if(ZEVRA_QT_COPYRIGHT)
+  list(APPEND _zevra_portable_texts "${ZEVRA_QT_COPYRIGHT}|licenses/Qt-bundled-libraries-DEBIAN-copyright.txt")
+else()
+  message(WARNING "/usr/share/doc/libqt6core6/copyright not found (install qt6-base-dev): the portable folder "
+    "will lack the licences of the libraries inside the Qt DLLs")
+endif()
 foreach(licence IN LISTS _zevra_licences)
   get_filename_component(name "${licence}" NAME)
   list(APPEND _zevra_portable_texts "${licence}|licenses/${name}")
@@ -204,6 +219,9 @@ if(ZEVRA_MINGW_DIR)
   add_custom_command(OUTPUT "${_zevra_mingw_stamp}"
     COMMAND ${CMAKE_COMMAND} -E rm -rf "${ZEVRA_PORTABLE_DIR}/MinGW"
     COMMAND ${CMAKE_COMMAND} -E copy_directory "${ZEVRA_MINGW_DIR}" "${ZEVRA_PORTABLE_DIR}/MinGW"
+    # Its licences also in licenses\MinGW: they cover the runtime DLLs beside zevra.exe too.
+    COMMAND ${CMAKE_COMMAND} -E rm -rf "${ZEVRA_PORTABLE_DIR}/licenses/MinGW"
+    COMMAND ${CMAKE_COMMAND} -E copy_directory "${ZEVRA_MINGW_DIR}/licenses" "${ZEVRA_PORTABLE_DIR}/licenses/MinGW"
     COMMAND ${CMAKE_COMMAND} -E touch "${_zevra_mingw_stamp}"
     DEPENDS "${ZEVRA_MINGW_DIR}/bin/g++.exe" "${ZEVRA_MINGW_DIR}/bin/libstdc++-6.dll" VERBATIM)
   list(APPEND _zevra_portable_files "${_zevra_mingw_stamp}")
@@ -221,6 +239,11 @@ if(ZEVRA_BUILD_TESTS)
   add_test(NAME WindowsPortableFolderIsComplete
     COMMAND ${CMAKE_COMMAND} -DFOLDER=${ZEVRA_PORTABLE_DIR} -DOBJDUMP=${ZEVRA_MINGW_OBJDUMP}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckWindowsImports.cmake)
+  if(ZEVRA_MINGW_DIR)
+    add_test(NAME WindowsPortableCompilerIsComplete
+      COMMAND ${CMAKE_COMMAND} -DFOLDER=${ZEVRA_PORTABLE_DIR}
+              -P ${PROJECT_SOURCE_DIR}/cmake/CheckWindowsBundledCompiler.cmake)
+  endif()
 endif()
 
 # The real compiler in the window tests under Wine: the tests that build

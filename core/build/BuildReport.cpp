@@ -46,6 +46,25 @@ BuildMessage Own(MessageKind kind, const std::string& text)
     return message;
 }
 
+// gcc's driver says "Cannot create temporary file in <folder>: <reason>",
+// without a kind word, when the temporary folder cannot be used: on Windows
+// mostly because its name holds letters that the ANSI code page lacks (a
+// Cyrillic user name on an English Windows). Empty for any other line.
+std::string TemporaryFolderExplanation(const std::string& text)
+{
+    static const std::string prefix = "Cannot create temporary file in ";
+    if (text.rfind(prefix, 0) != 0)
+        return {};
+    const std::size_t end = text.rfind(": ");
+    const std::string folder = text.substr(prefix.size(), end == std::string::npos || end < prefix.size()
+                                                              ? std::string::npos
+                                                              : end - prefix.size());
+    return "Компилятор не смог создать свой временный файл в папке «" + folder +
+           "». Так бывает, когда в имени этой папки (обычно это папка пользователя Windows) есть буквы, которых "
+           "нет в кодовой странице Windows, или когда папка закрыта для записи. Попросите учителя задать "
+           "переменным среды TMP и TEMP папку с простым именем, например C:\\Temp, и запустите Zevra снова.";
+}
+
 std::string ToolchainSource(const ProgramState& state)
 {
     switch (state.ToolchainMode) {
@@ -200,7 +219,11 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
         if (row.inDocument && row.column > 0 && !source.text.empty())
             if (const std::optional<std::string_view> line = LineOfText(source.text, row.line))
                 row.column = DocumentColumnForCompilerColumn(*line, row.column, source.reading);
-        if (diagnostic.kind != DiagnosticKind::Other) {
+        if (diagnostic.kind == DiagnosticKind::Other) {
+            row.explanation = TemporaryFolderExplanation(diagnostic.text);
+            if (!row.explanation.empty())
+                row.explanationId = "temporary-folder";
+        } else {
             const Explanation explanation = ExplainCompilerText(diagnostic.text);
             row.explanation = explanation.text;
             row.explanationId = explanation.id;

@@ -21,6 +21,12 @@ enum class MessageKind {
     Notice,  // our own row: a summary, or what the panel could not show
 };
 
+// What a row offers besides the jump to its line.
+enum class RowAction {
+    None,
+    FindLine, // run a debug copy under the debugger to find where the program crashed
+};
+
 struct BuildMessage {
     MessageKind kind = MessageKind::Problem;
     std::string file;        // as the compiler printed it; empty for our own rows
@@ -30,6 +36,7 @@ struct BuildMessage {
     std::string explanation; // Russian, empty when none is known
     std::string explanationId;
     bool inDocument = false; // line and column point into the document
+    RowAction action = RowAction::None;
 };
 
 struct BuildReport {

@@ -411,6 +411,26 @@ TEST(FailedCompileReportTest, ColumnsAndTheCodePageRowFollowTheDocument)
         << Routines::RowText(report.messages[1]);
 }
 
+// gcc's driver could not use the temporary folder (on Windows, a name with
+// letters the ANSI code page lacks): its line has no kind word, and the row
+// says what it means and names the folder.
+TEST(FailedCompileReportTest, UnusableTemporaryFolderIsExplained)
+{
+    Platform::CapturedRunResult run;
+    run.output = "Cannot create temporary file in C:\\Users\\Ren?\\AppData\\Local\\Temp\\: Invalid argument\n";
+    run.exitCode = 3;
+    run.totalBytes = run.output.size();
+    const Routines::BuildReport report = Routines::FailedCompileReport(run, "prog.cpp", 3, 10000, {});
+    ASSERT_FALSE(report.messages.empty());
+    const Routines::BuildMessage& row = report.messages.back();
+    EXPECT_EQ(row.explanationId, "temporary-folder");
+    EXPECT_NE(row.explanation.find("в папке «C:\\Users\\Ren?\\AppData\\Local\\Temp\\»"), std::string::npos)
+        << row.explanation;
+
+    run.output = "Segmentation fault\n";
+    EXPECT_TRUE(Routines::FailedCompileReport(run, "prog.cpp", 3, 10000, {}).messages.back().explanation.empty());
+}
+
 // «Сжать» ticked and upx not found: the program is built and may be run; one
 // row says so and where upx belongs.
 TEST_F(BuildFailuresTest, MissingUpxLeavesTheProgramBuiltAndSaysWhereUpxBelongs)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include <string>
 
@@ -43,10 +44,34 @@ TEST(WindowsProgramExitTest, RealCrashingProgramsGiveTheirStatusCodes)
         process->WaitForEnd();
         ASSERT_TRUE(process->ExitStatus().has_value());
         EXPECT_EQ(static_cast<unsigned>(*process->ExitStatus()), c.code);
+        EXPECT_TRUE(process->HasEnded());
+        ASSERT_TRUE(process->RunSeconds().has_value()); // from the process's own times
+        EXPECT_GE(*process->RunSeconds(), 0.0);
+        EXPECT_LT(*process->RunSeconds(), 60.0);
         const Routines::ProgramExitText text =
             Routines::ExplainProgramEnd(Routines::ProgramEndFromStatus(*process->ExitStatus(), true));
         EXPECT_EQ(text.id, c.id);
     }
+}
+
+TEST(WindowsProgramExitTest, LookingWhetherTheProgramEndedDoesNotWait)
+{
+    // The program waits in its new console until the gate file exists.
+    namespace fs = std::filesystem;
+    const fs::path gate = fs::temp_directory_path() / "zevra-exit-gate";
+    fs::remove(gate);
+    auto process = Platform::CreateSystemConsoleProcess({});
+    EXPECT_TRUE(process->HasEnded()); // nothing started
+    process->SetCommandLine("\"" + OwnFolder() + "zevra_crashing_program.exe\" wait \"" + gate.string() + "\"");
+    process->Start();
+    EXPECT_FALSE(process->HasEnded());
+    EXPECT_EQ(process->ExitStatus(), std::nullopt);
+    std::ofstream(gate) << "go";
+    while (!process->HasEnded()) {
+    }
+    EXPECT_EQ(process->ExitStatus(), 0);
+    EXPECT_TRUE(process->RunSeconds().has_value());
+    fs::remove(gate);
 }
 
 TEST(WindowsProgramExitTest, AProgramWithoutItsDllGivesTheDllRow)

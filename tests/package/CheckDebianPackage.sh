@@ -45,7 +45,9 @@ for needed in libqscintilla2-qt6 libqt6widgets6 libqt6gui6 libqt6core6 libc6 qt6
               qt6-translations-l10n "xterm | x-terminal-emulator" fonts-dejavu-core; do
   case "$depends" in *"$needed"*) ;; *) fail "Depends lacks $needed: $depends" ;; esac
 done
-case "$(field Recommends)" in *g++*) ;; *) fail "Recommends lacks g++: $(field Recommends)" ;; esac
+for recommended in g++ gdb; do
+  case "$(field Recommends)" in *"$recommended"*) ;; *) fail "Recommends lacks $recommended: $(field Recommends)" ;; esac
+done
 case "$(field Maintainer)" in *'<'*@*.*'>') ;; *) fail "Maintainer without an address: $(field Maintainer)" ;; esac
 case "$(field Maintainer)" in *example.*) fail "Maintainer is a placeholder: $(field Maintainer)" ;; esac
 case "$(field Homepage)" in https://*) ;; *) fail "Homepage: $(field Homepage)" ;; esac

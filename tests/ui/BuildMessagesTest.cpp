@@ -5,6 +5,7 @@
 #include "support/UiTestSupport.h"
 
 #include "base/Errors.h"
+#include "core/build/Quoting.h"
 #include "core/text/CodePages.h"
 #include "core/text/TextEncoding.h"
 #include "ui/editor/EditorText.h"
@@ -278,7 +279,15 @@ TEST_F(BuildMessagesTest, FloodOfOutputIsShownCutAndSaid)
                             "head -c 3000000 /dev/zero | tr '\\0' x\nexit 1\n");
     QFile::setPermissions(tools + QStringLiteral("/bin/g++"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     Form1->State().DirGCC = tools.toStdString();
+    // A console in a language other than English keeps nothing: the build
+    // reads the captured run.
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "ru_RU.UTF-8");
     Compile("int main() { x }");
+    if (savedAll.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", savedAll);
     ASSERT_TRUE(Shown());
     const std::string rows = RowsText();
     EXPECT_NE(rows.find("показаны первые 1024 КБ"), std::string::npos) << rows.substr(0, 2000);
@@ -287,6 +296,30 @@ TEST_F(BuildMessagesTest, FloodOfOutputIsShownCutAndSaid)
     EXPECT_GE(RowWith(QStringLiteral("строка 1, столбец 1: ошибка: expected ';' before 'x'")), 0);
     EXPECT_TRUE(Form1->SynEdit1->isEnabled());
     EXPECT_EQ(TestSupport::WithLfLineBreaks(Ui::WholeText(Form1->SynEdit1)), "int main() { x }");
+}
+
+// In an English or C locale the console keeps what it shows: a failed
+// compile runs once, and its rows come from that copy.
+TEST_F(BuildMessagesTest, FailedCompileRunsOnceAndItsConsoleOutputGivesTheRows)
+{
+    const QString tools = documentFolder.path() + QStringLiteral("/инструменты");
+    ASSERT_TRUE(QDir().mkpath(tools + QStringLiteral("/bin")));
+    const QString log = documentFolder.path() + QStringLiteral("/runs");
+    TestSupport::WriteBytes(tools + QStringLiteral("/bin/g++"),
+                            "#!/bin/sh\necho run >> " + Routines::QuoteForSh(log.toStdString()) +
+                                "\necho \"$1:2:3: error: expected ';' before 'y'\" >&2\nexit 1\n");
+    QFile::setPermissions(tools + QStringLiteral("/bin/g++"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    Form1->State().DirGCC = tools.toStdString();
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C");
+    Compile("int main() { x }");
+    if (savedAll.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", savedAll);
+    ASSERT_TRUE(Shown());
+    EXPECT_GE(RowWith(QStringLiteral("строка 2, столбец 3: ошибка: expected ';' before 'y'")), 0) << RowsText();
+    EXPECT_EQ(ReadBytes(log), "run\n"); // the compiler ran once
 }
 
 // The process seam: a system with a display but no terminal program.

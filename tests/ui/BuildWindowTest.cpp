@@ -306,6 +306,9 @@ TEST_F(BuildWindowTest, BatchCommandsWriteTheScriptAndStartItWithoutWaiting)
 {
     StartWithDocument(QStringLiteral("first.cpp"), "int main() {}", DocumentKind::C);
     Form1->SpeedButton8->click();
+    // The recorder compiles nothing: a program to run, without which run.sh
+    // and run.bat would not start.
+    TestSupport::WriteBytes(TempPath(QStringLiteral("first.c.exe")), "built");
     Form1->MenuItem(QStringLiteral("MenuItem57"))->trigger();
     EXPECT_EQ(events, (Events{"start " + Batch(kCompileRun), "start " + Batch(kRun)}));
 #ifdef _WIN32

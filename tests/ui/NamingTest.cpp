@@ -91,6 +91,8 @@ TEST_F(NamingTest, ABuildOfAnUntitledDocumentNamesItWithTheKindsExtensionFirst)
         Form1->SelectKind(DocumentKind::C);
         Ui::SetWholeText(Form1->SynEdit1, "int main() { return 0; }");
         AnswerFileDialog(Form1->SaveDialog1, typed);
+        // A program to run: run.sh and run.bat start only when there is one.
+        TestSupport::WriteBytes(typed + QStringLiteral(".exe"), "built");
         command.run();
         EXPECT_EQ(state.FilePath, (typed + QStringLiteral(".c")).toStdString());
         EXPECT_EQ(Form1->windowTitle(), typed + QStringLiteral(".c"));

@@ -128,7 +128,8 @@ TEST_F(NewLineTest, RunsOfTypingAndEntersUndoAsTheirSteps)
             else
                 EditorTest::Type(editor, QString(QChar::fromLatin1(*k)));
         }
-        const std::string after = Text(editor);
+        const std::string afterMarked = Marked(editor);
+        const std::string afterText = Text(editor);
         int steps = 0;
         while (editor->isUndoAvailable() && steps < 10) {
             Press(editor, {Qt::Key_Z, Qt::ControlModifier});
@@ -142,7 +143,12 @@ TEST_F(NewLineTest, RunsOfTypingAndEntersUndoAsTheirSteps)
             ++redone;
         }
         EXPECT_EQ(redone, c.steps) << c.marked << " + " << c.keys;
-        EXPECT_EQ(Text(editor), after) << c.marked << " + " << c.keys;
+        // A run's redo leaves the caret at its end, where the typing left it,
+        // the trims that go with it redone too.
+        if (c.steps == 1)
+            EXPECT_EQ(Marked(editor), afterMarked) << c.marked << " + " << c.keys;
+        else
+            EXPECT_EQ(Text(editor), TestSupport::WithLfLineBreaks(afterText)) << c.marked << " + " << c.keys;
     }
 }
 

@@ -9,6 +9,8 @@
 #include "platform/FileSystem.h"
 #include "platform/PlatformConstants.h"
 #include "ui/widgets/BuildMessagesList.h"
+#include "ui/widgets/CrashLocator.h"
+#include "ui/widgets/ProgramEndWatch.h"
 #include "ui/widgets/ConsoleProcessComponent.h"
 #include "ui/widgets/PanelGrip.h"
 #include "ui/editor/CaretJump.h"
@@ -88,6 +90,13 @@ TForm1::TForm1(Routines::ProgramState& state, const QString& exePath, const QStr
     BuildPopupMenu();
     BuildDialogs();
     ProcessUTF8_1 = new Ui::ConsoleProcessComponent(state_, this);
+    ProgramEndWatcher = new Ui::ProgramEndWatch(*ProcessUTF8_1, this);
+    ProgramEndWatcher->setObjectName(QStringLiteral("ProgramEndWatcher"));
+    LineFinder = new Ui::CrashLocator([this](const std::vector<Routines::BuildMessage>& rows) {
+        if (!rows.empty())
+            BuildMessages->ShowMessages(rows);
+    }, this);
+    LineFinder->setObjectName(QStringLiteral("LineFinder"));
     SynExporterHTML1 = Ui::NewSynExporterHTML1(SynCppSyn1, this);
     TaskTestsRun = new TaskTestsControl(*this);
     ConnectHandlers();
@@ -153,6 +162,7 @@ void TForm1::BuildEditorPanel()
     connect(BuildMessagesGrip, &Ui::PanelGrip::HeightDragged, BuildMessages, &Ui::BuildMessagesList::KeepHeight);
     connect(BuildMessages, &Ui::BuildMessagesList::JumpRequested, this,
             [this](int line, int column) { Ui::PutCaretAtCompilerPosition(SynEdit1, line, column); });
+    connect(BuildMessages, &Ui::BuildMessagesList::FindLineRequested, this, [this] { FindCrashLine(); });
 
     auto* layout = new QVBoxLayout(Panel2);
     layout->setContentsMargins(1, 1, 1, 1);

@@ -50,6 +50,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,9 @@ struct BuildContext;
 namespace Ui {
 class BuildMessagesList;
 class ConsoleProcessComponent;
+class CrashLocator;
 class PanelGrip;
+class ProgramEndWatch;
 class HtmlExporter;
 class TSynCompletion;
 }
@@ -259,6 +262,17 @@ public:
     Ui::OnFirstUse<QFileDialog> SaveDialog_html;
     Ui::HtmlExporter* SynExporterHTML1 = nullptr;
     Ui::ConsoleProcessComponent* ProcessUTF8_1 = nullptr;
+    // Watches the program that Run started, or compile_run's console, and
+    // says in BuildMessages how it ended (Unit1RunWatch.cpp).
+    Ui::ProgramEndWatch* ProgramEndWatcher = nullptr;
+    // «Найти строку»: the crashed program under the debugger.
+    Ui::CrashLocator* LineFinder = nullptr;
+
+    // What the watch does once the program has ended (tests call it: the
+    // watch's timer makes the same look every 200 ms).
+    void CheckProgramEnd();
+    // The search that a crash row offers.
+    void FindCrashLine();
     TaskTestsControl* TaskTestsRun = nullptr;
 
 protected:
@@ -289,6 +303,23 @@ private:
     // that builds), then start scriptName.
     void RunBatchCommand(void (*writeScript)(Routines::BuildContext&, Routines::DocumentKind), const std::string& scriptName);
 
+    // The program Run started, and compile_run: watched until its console ends.
+    void WatchRun();
+    void ShowRunEnd();
+    void WatchBatchCompile();
+    void ShowBatchCompileEnd();
+    // Run with a batch file: the direct Run's row when there is no program.
+    bool RefuseRunWithoutProgram();
+
+    struct WatchedProgram {
+        std::string filePath;   // the document it was built from
+        std::string folder;     // where it ran
+        std::string sourceName; // its source, in that folder
+        std::string baseName;
+        Routines::DocumentKind kind = Routines::DocumentKind::Cpp;
+        std::string causeId;    // how it crashed, for the search
+    };
+
     Routines::ProgramState& state_;
     QString exePath_;
     QStringList arguments_;
@@ -299,6 +330,9 @@ private:
     bool sessionAnswered_ = false;
     std::function<void(Handler)> commandRunner_;
     bool lastCompileFailed_ = false;
+    WatchedProgram watched_;
+    // The text the last compile built from (known once one ran here).
+    std::optional<std::string> lastCompiledText_;
     Ui::Answer AskTemplateOverFile();
     bool SaveUnderNewName(); // Save As's work: true once written there
     // New filled a titled document with a template that has not been saved

@@ -85,6 +85,8 @@ bool TForm1::CompileDirectly()
         const Routines::BuildReport report =
             kind == DocumentKind::C ? Routines::CompileC(context) : Routines::CompileCpp(context);
         lastCompileFailed_ = report.failed;
+        if (!report.failed)
+            lastCompiledText_ = context.editorText;
         if (report.failed || !report.messages.empty()) // a built program may come with a row (no upx)
             BuildMessages->ShowMessages(report.messages);
         else
@@ -110,8 +112,11 @@ void TForm1::SpeedButton2Click()
     try {
         Routines::BuildContext context = MakeBuildContext(*this, false);
         Routines::RunProgram(context, CurrentKind(), lastCompileFailed_);
-        if (CurrentKind() != DocumentKind::Header)
+        if (CurrentKind() != DocumentKind::Header) {
             BuildMessages->Dismiss();
+            if (Routines::IsBuildPlatform(state_))
+                WatchRun();
+        }
     } catch (const std::exception& failure) {
         // After a failed compile its messages stay below the row.
         ShowBuildFailure(failure, lastCompileFailed_);
@@ -153,6 +158,10 @@ void TForm1::RunBatchCommand(void (*writeScript)(Routines::BuildContext&, Docume
                 return;
             Routines::BuildContext context = MakeBuildContext(*this, true);
             writeScript(context, kind);
+            if (writeScript == Routines::WriteRunBat && RefuseRunWithoutProgram())
+                return; // nothing starts: the row says to compile first
+            if (writeScript == Routines::WriteCompileRunBat)
+                lastCompiledText_ = context.editorText;
         }
         Routines::StartBatchFile(*ProcessUTF8_1, state_, scriptName);
     } catch (const Routines::BuildProblem& problem) {
@@ -160,6 +169,8 @@ void TForm1::RunBatchCommand(void (*writeScript)(Routines::BuildContext&, Docume
         return;
     }
     BuildMessages->Dismiss();
+    if (Routines::IsBuildPlatform(state_) && writeScript == Routines::WriteCompileRunBat)
+        WatchBatchCompile();
 }
 
 void TForm1::MenuItem12Click()

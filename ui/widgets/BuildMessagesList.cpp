@@ -61,6 +61,8 @@ void BuildMessagesList::ShowMessages(const std::vector<Routines::BuildMessage>& 
         SetParts(item, message);
         if (message.inDocument)
             item->setToolTip(QStringLiteral("Двойной щелчок или Enter: перейти к строке %1").arg(message.line));
+        else if (message.action == Routines::RowAction::FindLine)
+            item->setToolTip(QStringLiteral("Двойной щелчок или Enter: найти строку, где остановилась программа"));
     }
     // The first row that points into the document is where the pupil starts.
     for (std::size_t i = 0; i < messages_.size(); ++i) {
@@ -144,6 +146,8 @@ void BuildMessagesList::Activate(QListWidgetItem* item)
     const Routines::BuildMessage* message = Message(row(item));
     if (message != nullptr && message->inDocument)
         emit JumpRequested(message->line, message->column);
+    else if (message != nullptr && message->action == Routines::RowAction::FindLine)
+        emit FindLineRequested();
 }
 
 int BuildMessagesList::OpeningHeight() const

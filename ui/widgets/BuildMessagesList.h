@@ -4,7 +4,8 @@
 // own. A double click or Enter on a row that points into the document asks
 // for the caret to go there; Up and Down move between the rows, and Ctrl+C
 // or «Копировать» in the context menu copies the selected rows as plain
-// text. Nothing in the list runs or opens anything.
+// text. A row that offers «Найти строку» asks for that search; nothing
+// else in the list runs or opens anything.
 //
 // It opens tall enough for three messages with their explanations, never
 // more than half the window; a height the pupil set with the grip stays.
@@ -44,6 +45,8 @@ public:
 signals:
     // line from 1, displayColumn from 1 (0: none), as the compiler counts.
     void JumpRequested(int line, int displayColumn);
+    // A row that offers «Найти строку» was activated.
+    void FindLineRequested();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

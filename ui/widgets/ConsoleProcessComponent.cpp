@@ -36,6 +36,7 @@ void ConsoleProcessComponent::Start()
     // The folder that ToolBinDir names under the current settings: Run and
     // run.bat do not recompute ToolBinDir itself.
     Implementation().SetToolFolder(Routines::ToolBinDir(state_));
+    ++starts_; // even a failed start replaces the latest process
     Implementation().Start();
 }
 
@@ -90,6 +91,16 @@ bool ConsoleProcessComponent::ClosedBeforeReport() const
 bool ConsoleProcessComponent::LacksTerminal() const
 {
     return Implementation().LacksTerminal();
+}
+
+bool ConsoleProcessComponent::KeepNextOutput()
+{
+    return Implementation().KeepNextOutput();
+}
+
+std::optional<Platform::ConsoleProcess::KeptOutput> ConsoleProcessComponent::TakeKeptOutput(std::size_t maxBytes)
+{
+    return implementation_ ? implementation_->TakeKeptOutput(maxBytes) : std::nullopt;
 }
 
 void ConsoleProcessComponent::SetImplementation(std::unique_ptr<Platform::ConsoleProcess> implementation)

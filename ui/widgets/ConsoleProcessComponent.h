@@ -11,6 +11,7 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -31,6 +32,12 @@ public:
     std::optional<double> RunSeconds() const override;
     bool ClosedBeforeReport() const override;
     bool LacksTerminal() const override;
+    bool KeepNextOutput() override;
+    std::optional<KeptOutput> TakeKeptOutput(std::size_t maxBytes) override;
+
+    // How many starts were made: a watch of one process sees from it that a
+    // later command took the component over.
+    std::uint64_t StartCount() const { return starts_; }
 
     // Replaces the process behind the component (tests).
     void SetImplementation(std::unique_ptr<Platform::ConsoleProcess> implementation);
@@ -50,6 +57,7 @@ private:
     Platform::ConsoleProcess& Implementation() const;
 
     const Routines::ProgramState& state_;
+    std::uint64_t starts_ = 0;
     CapturedRunner capturedRunner_;
     mutable std::unique_ptr<Platform::ConsoleProcess> implementation_; // made on first use
 };
