@@ -140,9 +140,11 @@ void MemcpyDecodedCp866(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 
+// DecodeCp866 makes its result as an open does: address space for the
+// worst case, of which only the pages written are touched.
 void DecodeCp866Fresh(benchmark::State& state)
 {
-    RunOursFresh(state, Source(state.range(0), "cp866"), [](std::string& out, const std::string& s) { Routines::AppendDecodedCp866(out, s); });
+    RunOursFresh(state, Source(state.range(0), "cp866"), [](std::string& out, const std::string& s) { out = Routines::DecodeCp866(s); });
 }
 void IconvDecodeCp866Fresh(benchmark::State& state)
 {

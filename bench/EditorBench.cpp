@@ -6,6 +6,11 @@
 //       keeps the indentation) and Backspace there; beside them the time of
 //       counting the characters before that place, which QScintilla does for
 //       every insertion and deletion;
+//   zevra_editor_bench compile FILE
+//       from the click on «Компилировать» on a broken program to its rows in
+//       BuildMessages, with the real console and compiler, seconds, and the
+//       number of rows, then the compile line the status bar shows (the build
+//       writes into FILE's folder);
 //   zevra_editor_bench export FILE PAGE
 //       the HTML export end to end as the pupil runs it: the menu command,
 //       its save dialog answered at once, until the page is written; seconds
@@ -18,10 +23,13 @@
 #include "core/ProgramState.h"
 #include "ui/editor/HtmlExporter.h"
 #include "ui/forms/Unit1.h"
+#include "ui/widgets/BuildMessagesList.h"
 
 #include <Qsci/qscilexercpp.h>
 #include <Qsci/qsciscintilla.h>
 
+#include <QStatusBar>
+#include <QToolButton>
 #include <QApplication>
 #include <QAction>
 #include <QDialog>
@@ -147,8 +155,8 @@ int Typing(QsciScintilla* editor)
 
 int main(int argc, char* argv[])
 {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s typing zevra|bare FILE | export FILE PAGE\n", argv[0]);
+    if (argc < 3 || (argc < 4 && std::string(argv[1]) != "compile")) {
+        std::fprintf(stderr, "usage: %s typing zevra|bare FILE | compile FILE | export FILE PAGE\n", argv[0]);
         return 2;
     }
     QApplication app(argc, argv);
@@ -177,6 +185,18 @@ int main(int argc, char* argv[])
     int result = 0;
     if (mode == "typing") {
         result = Typing(editor);
+    } else if (mode == "compile") {
+        const Clock::time_point start = Clock::now();
+        Form1->SpeedButton1->click();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const int rows = Form1->BuildMessages->count();
+        if (rows == 0 || !Form1->BuildMessages->isVisible()) {
+            std::fprintf(stderr, "the broken program showed no rows\n");
+            result = 1;
+        }
+        // The compile line as the status bar shows it, for the plain run.
+        std::printf("compile %.4f rows %d line %s\n", seconds, rows,
+                    Form1->StatusBar1->currentMessage().toLocal8Bit().constData());
     } else {
         const long before = StatusKib("VmRSS:");
         ResetPeak();

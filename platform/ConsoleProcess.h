@@ -4,6 +4,7 @@
 // waits; nothing is redirected; the child inherits the current folder and
 // the environment, with the toolchain's folder in front of PATH.
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +46,25 @@ public:
     // True when the latest command's console was closed (or the shell in it
     // killed) while the command ran, so that it could not report a status.
     virtual bool ClosedBeforeReport() const { return false; }
+
+    // Asks the next Start to keep a copy of what its command writes (standard
+    // output and standard error, in the order they come) while the console
+    // still shows it; true when this console can. Only where the copy reads
+    // as a captured run would: on Linux, with the messages of the C or an
+    // English locale.
+    virtual bool KeepNextOutput() { return false; }
+
+    // The copy of what the latest command wrote, once a wait has seen it end,
+    // when it was kept: at most maxBytes of it, and how many bytes it wrote.
+    struct KeptOutput {
+        std::string text;
+        std::size_t totalBytes = 0;
+    };
+    virtual std::optional<KeptOutput> TakeKeptOutput(std::size_t maxBytes)
+    {
+        (void)maxBytes;
+        return std::nullopt;
+    }
 
     // True when programs are to get a window of their own but none can be
     // opened: on Linux a display without any terminal program on PATH.

@@ -43,11 +43,49 @@ constexpr int kTerminalStartGraceMs = 5000;
 // as a decimal line, followed by the system's uptime before and after the
 // command (read by the shell itself, so that the time the terminal took to
 // open does not count).
+// With $3 other than "-", the command's output also goes into the file $3
+// (see kKeptRun).
 constexpr const char* kTerminalShell =
     "[ -p \"$1\" ] && exec 9<>\"$1\" && rm -f \"$1\" && rmdir \"${1%/*}\" 2>/dev/null; "
-    "{ read zevra_t0 zevra_rest </proc/uptime; } 2>/dev/null; /bin/sh -c \"$2\" 9>&-; zevra_status=$?; "
+    "{ read zevra_t0 zevra_rest </proc/uptime; } 2>/dev/null; "
+    "if [ \"$3\" = - ]; then /bin/sh -c \"$2\" 9>&-; zevra_status=$?; else exec 8>&1; "
+    "zevra_status=$( { { /bin/sh -c \"$2\" 2>&1 7>&- 8>&- 9>&-; echo $? >&7; } | tee \"$3\" >&8 7>&- 9>&-; } 7>&1 ); "
+    "exec 8>&-; fi; "
     "{ read zevra_t1 zevra_rest </proc/uptime; } 2>/dev/null; "
     "{ echo \"$zevra_status $zevra_t0 $zevra_t1\" >&9; } 2>/dev/null";
+
+// The command $2 with its output kept: standard output and standard error
+// go through tee, which shows them where they went before and writes them
+// into the file $1 as well; the command's own status comes back through fd 7
+// and is the shell's. The command gets none of the shell's extra
+// descriptors, and the status is known only once tee has written all.
+constexpr const char* kKeptRun =
+    "exec 8>&1; zevra_status=$( { { /bin/sh -c \"$2\" 2>&1 7>&- 8>&-; echo $? >&7; } | tee \"$1\" >&8 7>&-; } 7>&1 ); "
+    "exec 8>&-; exit \"$zevra_status\"";
+
+// Whether the messages of programs started now come in English: the
+// locale's messages are C, POSIX or English, and no other language is asked
+// for before English.
+bool MessagesInEnglish(const std::vector<std::string>& environment)
+{
+    auto value = [&environment](const char* name) -> std::string {
+        const std::string prefix = std::string(name) + "=";
+        for (const std::string& entry : environment) {
+            if (entry.rfind(prefix, 0) == 0)
+                return entry.substr(prefix.size());
+        }
+        return {};
+    };
+    std::string locale = value("LC_ALL");
+    if (locale.empty())
+        locale = value("LC_MESSAGES");
+    if (locale.empty())
+        locale = value("LANG");
+    if (locale.empty() || locale == "C" || locale.rfind("C.", 0) == 0 || locale == "POSIX")
+        return true; // gettext ignores LANGUAGE in the C locale
+    const std::string language = value("LANGUAGE");
+    return locale.rfind("en", 0) == 0 && (language.empty() || language.rfind("en", 0) == 0);
+}
 
 struct Terminal {
     const char* name;
@@ -163,6 +201,7 @@ public:
     {
         ForgetLatest();
         ReapFinished();
+        RemoveKept();
     }
 
     void SetCommandLine(const std::string& commandLine) override { commandLine_ = commandLine; }
@@ -178,6 +217,10 @@ public:
         ForgetLatest();
         status_.reset();
         seconds_.reset();
+        RemoveKept();
+        if (keepNext_)
+            MakeKeptFile();
+        keepNext_ = false;
         closedBeforeReport_ = false;
         if (terminal.path.empty())
             StartWithoutWindow(line);
@@ -194,6 +237,40 @@ public:
     bool ClosedBeforeReport() const override { return closedBeforeReport_; }
 
     bool LacksTerminal() const override { return options_.newWindow && FindTerminal().path.empty(); }
+
+    bool KeepNextOutput() override
+    {
+        keepNext_ = MessagesInEnglish(EnvironmentWithToolFolder(toolFolder_).variables);
+        return keepNext_;
+    }
+
+    std::optional<KeptOutput> TakeKeptOutput(std::size_t maxBytes) override
+    {
+        if (kept_.empty() || latest_.pid >= 0 || !status_)
+            return std::nullopt;
+        std::optional<KeptOutput> output;
+        const int fd = ::open(kept_.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) {
+            output.emplace();
+            struct stat info {};
+            if (::fstat(fd, &info) == 0 && info.st_size > 0)
+                output->totalBytes = static_cast<std::size_t>(info.st_size);
+            output->text.resize(std::min(output->totalBytes, maxBytes));
+            std::size_t got = 0;
+            while (got < output->text.size()) {
+                const ssize_t n = ::read(fd, output->text.data() + got, output->text.size() - got);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                got += static_cast<std::size_t>(n);
+            }
+            output->text.resize(got);
+            ::close(fd);
+        }
+        RemoveKept();
+        return output;
+    }
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -236,7 +313,30 @@ private:
 
     void StartWithoutWindow(const std::string& line)
     {
-        latest_.pid = Spawn({"/bin/sh", "-c", line}, false, environment_.variables);
+        if (!kept_.empty())
+            latest_.pid = Spawn({"/bin/sh", "-c", kKeptRun, "zevra", kept_, line}, false, environment_.variables);
+        else
+            latest_.pid = Spawn({"/bin/sh", "-c", line}, false, environment_.variables);
+    }
+
+    // The file that keeps the next command's output, when one was asked for
+    // and can be made.
+    void MakeKeptFile()
+    {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string pattern = JoinPath(tmp && *tmp ? tmp : "/tmp", "zevra-output-XXXXXX");
+        const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        if (fd < 0)
+            return;
+        ::close(fd);
+        kept_ = pattern;
+    }
+
+    void RemoveKept()
+    {
+        if (!kept_.empty())
+            ::unlink(kept_.c_str());
+        kept_.clear();
     }
 
     void StartInTerminal(const FoundTerminal& terminal, const std::string& line)
@@ -255,8 +355,9 @@ private:
         if (::mkfifo(fifoPath.c_str(), 0600) == 0)
             latest_.fifo = ::open(fifoPath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
         try {
-            latest_.pid = Spawn(TerminalArguments(terminal, {"/bin/sh", "-c", kTerminalShell, "zevra", fifoPath, line}), true,
-                               environment_.variables);
+            latest_.pid = Spawn(TerminalArguments(terminal, {"/bin/sh", "-c", kTerminalShell, "zevra", fifoPath, line,
+                                                             kept_.empty() ? std::string("-") : kept_}),
+                                true, environment_.variables);
         } catch (...) {
             ForgetLatest();
             throw;
@@ -414,6 +515,8 @@ private:
 
     ConsoleOptions options_;
     std::string commandLine_;
+    bool keepNext_ = false;
+    std::string kept_; // the file that keeps the latest command's output
     std::string toolFolder_;
     ChildEnvironment environment_; // of the latest start
     Latest latest_;

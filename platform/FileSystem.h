@@ -3,6 +3,7 @@
 // Every failure throws Routines::IoError with a Russian message that names
 // the path and the reason.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -18,6 +19,16 @@ bool IsLink(const std::string& path);
 // The whole file as bytes.
 std::string ReadWholeFile(const std::string& path);
 
+using FilePieceSink = std::function<void(std::string_view)>;
+
+// The file's bytes from its start in pieces of at most pieceSize bytes,
+// handed to piece in order (none for an empty file), so that the whole file
+// never has to be in memory; size, when given, first learns the file's size
+// as it is when opened. Fails as ReadWholeFile does, before any piece when
+// the file cannot be opened.
+void ReadFileInPieces(const std::string& path, std::size_t pieceSize, const FilePieceSink& piece,
+                      const std::function<void(std::uint64_t)>& size = {});
+
 // Replaces the file's whole content with bytes. The old file stays whole when
 // the write fails: the data goes to a temporary file in the same folder that
 // is then moved over the old one.
@@ -26,7 +37,6 @@ void WriteWholeFile(const std::string& path, const std::string& bytes);
 // The same save of content that write gives piece by piece to the function it
 // is handed, so that the content never has to be whole in memory. Whatever
 // write throws leaves the old file whole and is passed on.
-using FilePieceSink = std::function<void(std::string_view)>;
 void WriteWholeFileInPieces(const std::string& path, const std::function<void(const FilePieceSink&)>& write);
 
 // The save of a settings file of the program's own: the same safe save,
@@ -48,8 +58,10 @@ struct InPlaceKeeper {
 void SetInPlaceKeeper(InPlaceKeeper keeper);
 
 // The name a save gives its temporary file for a random number: only such
-// names are ever removed as what a killed save left behind.
-std::string SaveTemporaryNameFor(std::uint64_t random);
+// names are ever removed as what a killed save left behind. On Windows the
+// name carries the saving process (processId, 0 for this one); Linux names
+// carry none.
+std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long processId = 0);
 
 // Removes the file; one that does not exist is no failure.
 void RemoveFile(const std::string& path);
@@ -85,7 +97,8 @@ std::string CurrentDirectory();
 // still names the same file after the current folder changes: "." parts and
 // doubled delimiters are dropped, and ".." is resolved as the system resolves
 // it (on Linux through a symbolically linked folder to that folder's real
-// parent). An empty path stays empty; a full path only loses those parts.
+// parent). An empty path stays empty; a full path only loses those parts
+// (on Windows it stays exactly as given).
 std::string AbsolutePath(const std::string& path);
 
 } // namespace Platform

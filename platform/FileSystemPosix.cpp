@@ -2,6 +2,7 @@
 
 #include "base/Errors.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdint>
@@ -392,7 +393,8 @@ bool IsLink(const std::string& path)
     return !path.empty() && ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
-std::string ReadWholeFile(const std::string& path)
+void ReadFileInPieces(const std::string& path, std::size_t pieceSize, const FilePieceSink& piece,
+                      const std::function<void(std::uint64_t)>& size)
 {
     if (path.empty())
         throw Routines::IoError("Не удалось открыть файл: имя файла не задано.");
@@ -407,22 +409,34 @@ std::string ReadWholeFile(const std::string& path)
     if (!S_ISREG(info.st_mode))
         Fail("открыть файл", path, kNotRegularFile); // a pipe or device would never end
     ::fcntl(fd.get(), F_SETFL, 0);
+    if (size)
+        size(info.st_size > 0 ? static_cast<std::uint64_t>(info.st_size) : 0);
 
-    std::string bytes;
-    if (info.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
+    std::string buffer(std::max<std::size_t>(pieceSize, 1), '\0');
+    std::size_t filled = 0;
     for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+        const ssize_t n = ::read(fd.get(), buffer.data() + filled, buffer.size() - filled);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             Fail("прочитать файл", path, errno);
         }
+        filled += static_cast<std::size_t>(n);
+        if (filled != 0 && (n == 0 || filled == buffer.size())) {
+            piece(std::string_view(buffer.data(), filled));
+            filled = 0;
+        }
         if (n == 0)
             break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
     }
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::string bytes;
+    ReadFileInPieces(
+        path, std::size_t{1} << 16, [&bytes](std::string_view piece) { bytes.append(piece); },
+        [&bytes](std::uint64_t size) { bytes.reserve(static_cast<std::size_t>(size)); });
     return bytes;
 }
 
@@ -446,7 +460,7 @@ void SetInPlaceKeeper(InPlaceKeeper keeper)
     Keeper() = std::move(keeper);
 }
 
-std::string SaveTemporaryNameFor(std::uint64_t random)
+std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long /*processId*/)
 {
     const std::string digits = Hex(random, 16);
     return kSavePrefix + digits + "-" + SaveMark(digits);

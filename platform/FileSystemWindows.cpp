@@ -376,7 +376,8 @@ bool IsLink(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
-std::string ReadWholeFile(const std::string& path)
+void ReadFileInPieces(const std::string& path, std::size_t pieceSize, const FilePieceSink& piece,
+                      const std::function<void(std::uint64_t)>& size)
 {
     if (path.empty())
         throw Routines::IoError("Не удалось открыть файл: имя файла не задано.");
@@ -390,21 +391,31 @@ std::string ReadWholeFile(const std::string& path)
         Fail("открыть файл", path, ::GetLastError());
     if (::GetFileType(file.get()) != FILE_TYPE_DISK)
         Fail("открыть файл", path, kNotRegularFile);
-    LARGE_INTEGER size{};
-    if (!::GetFileSizeEx(file.get(), &size))
+    LARGE_INTEGER fileSize{};
+    if (!::GetFileSizeEx(file.get(), &fileSize))
         Fail("прочитать файл", path, ::GetLastError());
+    if (size)
+        size(fileSize.QuadPart > 0 ? static_cast<std::uint64_t>(fileSize.QuadPart) : 0);
 
-    std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(size.QuadPart));
-    std::string buffer(1 << 16, '\0');
+    // One read asks at most this much, well below what a DWORD counts.
+    const std::size_t readSize = std::min<std::size_t>(std::max<std::size_t>(pieceSize, 1), std::size_t{1} << 24);
+    std::string buffer(readSize, '\0');
     for (;;) {
         DWORD read = 0;
         if (!::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
             Fail("прочитать файл", path, ::GetLastError());
         if (read == 0)
             break;
-        bytes.append(buffer.data(), read);
+        piece(std::string_view(buffer.data(), read));
     }
+}
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::string bytes;
+    ReadFileInPieces(
+        path, std::size_t{1} << 16, [&bytes](std::string_view piece) { bytes.append(piece); },
+        [&bytes](std::uint64_t size) { bytes.reserve(static_cast<std::size_t>(size)); });
     return bytes;
 }
 
@@ -510,9 +521,9 @@ void SetInPlaceKeeper(InPlaceKeeper keeper)
     Keeper() = std::move(keeper);
 }
 
-std::string SaveTemporaryNameFor(std::uint64_t random)
+std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long processId)
 {
-    return Utf8(TemporaryName(::GetCurrentProcessId(), random));
+    return Utf8(TemporaryName(processId == 0 ? ::GetCurrentProcessId() : static_cast<DWORD>(processId), random));
 }
 
 bool CanCreateFilesIn(const std::string& folder)
@@ -622,6 +633,14 @@ std::string CurrentDirectory()
 std::string AbsolutePath(const std::string& path)
 {
     if (path.empty())
+        return path;
+    // A full path stays as it was given (the system would also drop a final
+    // dot or blank of its name); a name relative to the current folder or to
+    // a drive's current folder ("Q:task.h") is completed.
+    const auto delimiter = [](char c) { return c == '\\' || c == '/'; };
+    const bool drive = path.size() >= 3 && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')) &&
+                       path[1] == ':' && delimiter(path[2]);
+    if (drive || (path.size() >= 2 && delimiter(path[0]) && delimiter(path[1])))
         return path;
     try {
         return Utf8(FullPath(Wide(path), path));

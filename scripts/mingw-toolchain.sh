@@ -9,7 +9,9 @@
 #
 # The result is cached per machine under ${XDG_CACHE_HOME:-~/.cache}/zevra/ in
 # a folder named after a hash of the recipe, so a changed recipe builds anew
-# and an unchanged one never does; a second run waits for the first (flock).
+# (and the folders of the earlier one are removed) and an unchanged one never
+# does; a second run waits for the first (flock). Only the trimming
+# (layout.sh) changed: the compiled tree is kept and only laid out again.
 # The compile takes about 6 minutes with 8 jobs, the Debian packages not counted.
 # JOBS (default 8) sets the parallel jobs, ZEVRA_MINGW_CACHE the cache folder,
 # ZEVRA_MINGW_KEEP_WORK=1 keeps the build folders (several GB) for a rerun of
@@ -85,5 +87,13 @@ mkdir -p "$folder.partial"
 touch "$folder.partial/.zevra-built"
 rm -rf "$folder"
 mv "$folder.partial" "$folder"
+# Folders of earlier recipes are of no more use (a build folder configured
+# with one configures again, since the recipe is among its inputs).
+for old in "$cache"/mingw-gcc12.2-*; do
+  case "$old" in
+    "$folder" | "$tree" | "$tree.work" | *.lock) ;;
+    *) rm -rf "$old" ;;
+  esac
+done
 echo "mingw-toolchain.sh: the MinGW folder is ready after $((SECONDS - started)) s: $folder/MinGW" >&2
 echo "$folder/MinGW"

@@ -50,6 +50,9 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
     if (context.showStatus)
         context.showStatus(compileLine);
     context.process.SetCommandLine(compileLine);
+    // What the console shows is kept where it can be: a failed compile then
+    // needs no second run to read its messages.
+    const bool kept = context.process.KeepNextOutput();
     try {
         context.process.Start();
     } catch (const BuildProblem&) {
@@ -61,18 +64,28 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
 
     const std::optional<int> status = context.process.ExitStatus();
     if (status && *status != 0) {
-        // The console has closed with the compiler's messages: run the same
-        // line again without a window to read them.
+        // The console has closed with the compiler's messages: read them from
+        // what it kept, or else run the same line again without a window.
         Platform::CapturedRunResult run;
-        if (context.runCaptured) {
+        const std::optional<Platform::ConsoleProcess::KeptOutput> output =
+            kept ? context.process.TakeKeptOutput(Platform::CapturedRunOptions{}.maxBytes) : std::nullopt;
+        if (output) {
+            run.output = output->text;
+            run.totalBytes = output->totalBytes;
+            run.exitCode = status;
+        } else if (context.runCaptured) {
             try {
                 run = context.runCaptured(compileLine);
             } catch (const ZevraError& failure) {
                 run.output = failure.what();
             }
         }
-        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs,
-                                   {context.editorText, ReadingOfCompileLine(compileLine, context.state.FileEncoding.encoding)});
+        CompiledSource source;
+        source.text = context.editorText;
+        source.reading = ReadingOfCompileLine(compileLine, context.state.FileEncoding.encoding);
+        source.cDocument = kind == DocumentKind::C;
+        source.osTag = context.state.OsTag;
+        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs, source);
     }
 
     if (context.stripChecked) {

@@ -6,6 +6,8 @@
 #include "platform/FileSystem.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 
 namespace Routines {
@@ -141,45 +143,171 @@ LoadedDocument LoadDocument(const std::string& path, const std::string& editorEo
 
 namespace {
 
-// The file's bytes without the break that ends the last line.
-std::string_view WithoutFinalBreak(std::string_view text)
+constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+
+std::uint64_t Load8(const char* p)
 {
-    if (!text.empty() && text.back() == '\n')
-        text.remove_suffix(text.size() >= 2 && text[text.size() - 2] == '\r' ? 2 : 1);
-    else if (!text.empty() && text.back() == '\r')
-        text.remove_suffix(1);
-    return text;
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
 }
 
-// The decoded size of text, close from above for the code pages' letters
-// (two bytes each), exact for UTF-8 without breaks to rewrite.
-std::size_t ExpectedSize(std::string_view text, TextEncoding encoding, std::size_t eolSize)
+// The sum of the eight bytes of a word whose bytes are each 0 or 1: the
+// product gathers them in the top byte, without a call for a bit count on
+// processors the build does not assume.
+std::size_t OnesIn(std::uint64_t bytesOfOne)
 {
-    std::size_t size = text.size();
-    if (encoding != TextEncoding::Utf8) {
-        for (const char c : text)
-            size += static_cast<unsigned char>(c) >> 7;
-    }
-    if (eolSize > 1) {
-        for (const char c : text)
-            size += c == '\n' ? eolSize - 1 : 0;
-    }
-    return size;
+    return static_cast<std::size_t>((bytesOfOne * kEveryByte) >> 56);
 }
 
-// Where the piece from start ends: about pieceSize bytes on, after a line
-// break where one is near, and never between the CR and the LF of a pair.
-std::size_t PieceEnd(std::string_view text, std::size_t start, std::size_t pieceSize)
+// The bytes from 0x80 on, eight at a time.
+std::size_t CountHighBytes(std::string_view bytes)
 {
-    if (text.size() - start <= pieceSize)
-        return text.size();
-    std::size_t end = start + pieceSize;
-    const std::size_t lineEnd = text.rfind('\n', end - 1);
-    if (lineEnd != std::string_view::npos && lineEnd >= start + pieceSize / 2)
-        return lineEnd + 1;
-    if (text[end - 1] == '\r' && text[end] == '\n')
-        ++end;
-    return end;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8)
+        count += OnesIn((Load8(bytes.data() + i) & kHigh) >> 7);
+    for (; i < bytes.size(); ++i)
+        count += static_cast<unsigned char>(bytes[i]) >> 7;
+    return count;
+}
+
+// The bytes equal to wanted, eight at a time: a byte of x is zero exactly
+// where the word holds wanted, and the sum below keeps bit 7 of each byte
+// clear exactly there.
+std::size_t CountByte(std::string_view bytes, char wanted)
+{
+    const std::uint64_t pattern = kEveryByte * static_cast<unsigned char>(wanted);
+    constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+    std::size_t count = 0;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        const std::uint64_t x = Load8(bytes.data() + i) ^ pattern;
+        const std::uint64_t nonZero = ((x & kLow7) + kLow7) | x;
+        count += OnesIn((~nonZero & kHigh) >> 7);
+    }
+    for (; i < bytes.size(); ++i)
+        count += bytes[i] == wanted ? 1 : 0;
+    return count;
+}
+
+bool IsContinuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// The first reading of a file that is loaded in pieces: what DetectEncoding
+// says of the whole file (but for well-formed UTF-8, see NeedsWholeRule),
+// and about how long its decoded text will be. The
+// UTF-8 check takes each piece up to its last character that may go on into
+// the next piece; that character goes with the next one, so the pieces are
+// checked exactly as the whole file would be.
+class EncodingScan {
+public:
+    // countLineFeeds: the expected size needs their number (a break of more
+    // than one byte); otherwise only whether there is one.
+    explicit EncodingScan(bool countLineFeeds) : countLineFeeds_(countLineFeeds) {}
+
+    void Add(std::string_view bytes)
+    {
+        for (std::size_t i = 0; head_.size() < kUtf8ByteOrderMark.size() && i < bytes.size(); ++i)
+            head_ += bytes[i];
+        highBytes_ += CountHighBytes(bytes);
+        if (countLineFeeds_)
+            lineFeeds_ += CountByte(bytes, '\n');
+        else if (lineFeeds_ == 0 && bytes.find('\n') != std::string_view::npos)
+            lineFeeds_ = 1;
+        if (!sawCarriageReturn_)
+            sawCarriageReturn_ = bytes.find('\r') != std::string_view::npos;
+        size_ += bytes.size();
+        if (!utf8_.valid)
+            return;
+        std::size_t start = 0;
+        if (!carry_.empty()) {
+            while (carry_.size() < 4 && start < bytes.size() && IsContinuation(bytes[start]))
+                carry_ += bytes[start++];
+            if (carry_.size() < 4 && start == bytes.size())
+                return; // the character may go on in the next piece
+            Check(carry_);
+            carry_.clear();
+        }
+        std::string_view rest = bytes.substr(start);
+        // The last byte that begins a character, among the last four.
+        std::size_t cut = rest.size();
+        for (std::size_t back = 1; back <= 4 && back <= rest.size(); ++back) {
+            if (!IsContinuation(rest[rest.size() - back])) {
+                if (static_cast<unsigned char>(rest[rest.size() - back]) >= 0xC0)
+                    cut = rest.size() - back;
+                break;
+            }
+        }
+        carry_.assign(rest.substr(cut));
+        Check(rest.substr(0, cut));
+    }
+
+    DocumentEncoding Result(TextEncoding preferred)
+    {
+        const bool lfOnly = lineFeeds_ != 0 && !sawCarriageReturn_;
+        if (head_ == kUtf8ByteOrderMark)
+            return {TextEncoding::Utf8, true, lfOnly};
+        if (!carry_.empty()) {
+            Check(carry_);
+            carry_.clear();
+        }
+        if (utf8_.valid && preferred == TextEncoding::Utf8)
+            return {TextEncoding::Utf8, false, lfOnly};
+        return {preferred == TextEncoding::Utf8 ? TextEncoding::Cp866 : preferred, false, false};
+    }
+
+    // Whether the file is well-formed UTF-8 beyond ASCII without a mark and
+    // with a code page preferred: then only DetectEncoding's whole rule (is
+    // it plausible text?) can tell. Asked after Result.
+    bool NeedsWholeRule(TextEncoding preferred) const
+    {
+        return head_ != kUtf8ByteOrderMark && preferred != TextEncoding::Utf8 && utf8_.valid && utf8_.multiByte;
+    }
+
+    // The decoded size, close from above for the code pages' letters (two
+    // bytes each), exact for UTF-8 whose breaks stay as they are.
+    std::size_t ExpectedSize(TextEncoding encoding, std::size_t eolSize) const
+    {
+        std::size_t size = size_;
+        if (encoding != TextEncoding::Utf8)
+            size += highBytes_;
+        if (eolSize > 1)
+            size += lineFeeds_ * (eolSize - 1);
+        return size;
+    }
+
+private:
+    void Check(std::string_view bytes)
+    {
+        if (!utf8_.valid || bytes.empty())
+            return;
+        const Utf8Scan scan = ScanUtf8(bytes);
+        utf8_.valid = scan.valid;
+        utf8_.multiByte = utf8_.multiByte || scan.multiByte;
+    }
+
+    std::string head_;
+    std::string carry_;
+    Utf8Scan utf8_;
+    std::size_t size_ = 0;
+    std::size_t highBytes_ = 0;
+    bool countLineFeeds_;
+    std::size_t lineFeeds_ = 0;
+    bool sawCarriageReturn_ = false;
+};
+
+// How many bytes at the end of text form one line break: CR LF, LF or CR.
+std::size_t FinalBreakSize(std::string_view text)
+{
+    if (text.empty())
+        return 0;
+    if (text.back() == '\n')
+        return text.size() >= 2 && text[text.size() - 2] == '\r' ? 2 : 1;
+    return text.back() == '\r' ? 1 : 0;
 }
 
 } // namespace
@@ -187,24 +315,49 @@ std::size_t PieceEnd(std::string_view text, std::size_t start, std::size_t piece
 DocumentEncoding LoadDocumentInPieces(const std::string& path, const std::string& editorEol, TextEncoding preferred,
                                       TextPieceSink& sink, std::size_t pieceSize)
 {
-    const std::string bytes = Platform::ReadWholeFile(path);
-    const DocumentEncoding encoding = DetectEncoding(bytes, preferred);
-    std::string_view text(bytes);
-    if (encoding.byteOrderMark)
-        text.remove_prefix(kUtf8ByteOrderMark.size());
-    text = WithoutFinalBreak(text);
-    sink.Expect(ExpectedSize(text, encoding.encoding, editorEol.size()));
-    const AppendConverted decode = Decoder(encoding.encoding);
-    const std::size_t step = std::max<std::size_t>(pieceSize, 2);
-    std::string piece;
-    piece.reserve(step * 3 + 8);
-    for (std::size_t start = 0; start < text.size();) {
-        const std::size_t end = PieceEnd(text, start, step);
-        piece.clear();
-        decode(piece, text.substr(start, end - start), editorEol);
-        sink.Piece(piece);
-        start = end;
+    // Read twice, a piece at a time: first to learn the encoding, then to
+    // decode; the second reading finds the file in the system's cache, and
+    // neither the file nor its decoded text is ever whole in memory.
+    EncodingScan scan(editorEol.size() > 1);
+    Platform::ReadFileInPieces(path, pieceSize, [&scan](std::string_view bytes) { scan.Add(bytes); });
+    DocumentEncoding encoding = scan.Result(preferred);
+    if (scan.NeedsWholeRule(preferred)) {
+        // A UTF-8 file, almost always: the rule reads the file itself, once,
+        // before the editor makes its room.
+        encoding = DetectEncoding(Platform::ReadWholeFile(path), preferred);
     }
+    sink.Expect(scan.ExpectedSize(encoding.encoding, editorEol.size()));
+
+    const AppendConverted decode = Decoder(encoding.encoding);
+    std::size_t skip = encoding.byteOrderMark ? kUtf8ByteOrderMark.size() : 0;
+    // The break at the end of what has been read: the file's last, which
+    // the editor's text leaves out, or a CR whose LF begins the next piece.
+    std::string held;
+    std::string piece;
+    piece.reserve(std::max<std::size_t>(pieceSize, 1) * 3 + 8);
+    Platform::ReadFileInPieces(path, pieceSize, [&](std::string_view bytes) {
+        const std::size_t skipped = std::min(skip, bytes.size());
+        bytes.remove_prefix(skipped);
+        skip -= skipped;
+        if (bytes.empty())
+            return;
+        piece.clear();
+        if (!held.empty()) {
+            if (held == "\r" && bytes.front() == '\n') {
+                held += '\n';
+                bytes.remove_prefix(1);
+                if (bytes.empty())
+                    return; // CR LF: still perhaps the last break
+            }
+            decode(piece, held, editorEol);
+            held.clear();
+        }
+        const std::size_t tail = FinalBreakSize(bytes);
+        held.assign(bytes.substr(bytes.size() - tail));
+        decode(piece, bytes.substr(0, bytes.size() - tail), editorEol);
+        if (!piece.empty())
+            sink.Piece(piece);
+    });
     return encoding;
 }
 

@@ -69,7 +69,7 @@ protected:
 // between lines or inside a line, never inside a line break. Throws IoError
 // before the first piece when the file cannot be read.
 DocumentEncoding LoadDocumentInPieces(const std::string& path, const std::string& editorEol, TextEncoding preferred,
-                                      TextPieceSink& sink, std::size_t pieceSize = std::size_t{1} << 20);
+                                      TextPieceSink& sink, std::size_t pieceSize = std::size_t{1} << 16);
 
 // Reads the whole file path in the given encoding, as the re-read commands
 // do (a byte-order mark is read as characters). Throws IoError.

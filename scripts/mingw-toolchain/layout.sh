@@ -41,9 +41,19 @@ if [ "${SLIM:-1}" = 1 ]; then
   rmdir include 2>/dev/null || true
   rm -rf lib/gcc/$T/*/install-tools libexec/gcc/$T/*/install-tools
   rm -f bin/$T-*.exe bin/ld.bfd.exe $T/bin/ld.bfd.exe
-  # Tools a school editor never starts: profiling, archive indexing for
-  # other linkers, resource and DLL tools of their own.
-  rm -f bin/gprof.exe bin/elfedit.exe bin/dllwrap.exe
+  # Tools a school editor never starts: profiling, ELF readers, message
+  # compilers, the wrappers for link-time optimisation (not built), the
+  # coverage tools beside gcov.
+  rm -f bin/gprof.exe bin/elfedit.exe bin/dllwrap.exe bin/readelf.exe bin/windmc.exe \
+        bin/gcc-ar.exe bin/gcc-nm.exe bin/gcc-ranlib.exe bin/gcov-dump.exe bin/gcov-tool.exe
+  # gcc.exe starts as.exe and ld.exe from x86_64-w64-mingw32\bin; the other
+  # programs there are copies of those in bin.
+  for exe in "$T"/bin/*.exe; do
+    case "$(basename "$exe")" in as.exe|ld.exe) ;; *) rm -f "$exe" ;; esac
+  done
+  # Import libraries of the other C runtimes (the Visual C++ ones and the
+  # UCRT): gcc links msvcrt.dll, as every Windows has it.
+  rm -f "$T"/lib/libmsvcr[0-9]*.a "$T"/lib/libmsvcp[0-9]*.a "$T"/lib/libucrt*.a "$T"/lib/libvcruntime*.a
 fi
 
 # UTF8_MANIFEST=1 puts utf8.manifest beside every program of the toolchain:

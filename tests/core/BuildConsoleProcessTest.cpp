@@ -515,5 +515,62 @@ TEST_F(BuildConsoleProcessTest, FailingTerminalEndsTheWait)
     EXPECT_FALSE(fs::exists(root / "work dir" / "marker"));
 }
 
+// A kept output is what the console showed, in its order, with the
+// command's own status; the console still shows it. In a locale whose
+// messages are not English nothing is kept, so the build reads a captured
+// run instead.
+TEST_F(BuildConsoleProcessTest, KeptOutputIsWhatTheConsoleShowedWithTheSameStatus)
+{
+    const char* savedAll = std::getenv("LC_ALL");
+    const std::string saved = savedAll ? savedAll : "";
+    ::setenv("LC_ALL", "C", 1);
+    // A terminal whose screen is a file.
+    WriteScript(root / "bin" / "x-terminal-emulator",
+                "#!/bin/sh\nshift\nexec \"$@\" >" + Q(root / "screen") + " 2>&1\n");
+    const std::string line = "printf 'out\\n'; printf 'err\\n' >&2; printf 'more'; exit 3";
+    for (const bool terminal : {true, false}) {
+        SCOPED_TRACE(terminal ? "terminal" : "no window");
+        auto process = Process(terminal);
+        EXPECT_EQ(process->TakeKeptOutput(1000), std::nullopt); // nothing run
+        process->SetCommandLine(line);
+        ASSERT_TRUE(process->KeepNextOutput());
+        process->Start();
+        process->WaitForEnd();
+        EXPECT_EQ(process->ExitStatus(), 3);
+        const auto kept = process->TakeKeptOutput(1000);
+        ASSERT_TRUE(kept.has_value());
+        EXPECT_EQ(kept->text, "out\nerr\nmore");
+        EXPECT_EQ(kept->totalBytes, 12u);
+        if (terminal) {
+            std::ifstream in(root / "screen");
+            const std::string screen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(screen, "out\nerr\nmore");
+        }
+        EXPECT_EQ(process->TakeKeptOutput(1000), std::nullopt); // taken once
+        // Only the start after the request keeps; a cut copy counts it all.
+        process->SetCommandLine("printf abcdef");
+        ASSERT_TRUE(process->KeepNextOutput());
+        process->Start();
+        process->WaitForEnd();
+        const auto cut = process->TakeKeptOutput(4);
+        ASSERT_TRUE(cut.has_value());
+        EXPECT_EQ(cut->text, "abcd");
+        EXPECT_EQ(cut->totalBytes, 6u);
+        process->Start();
+        process->WaitForEnd();
+        EXPECT_EQ(process->TakeKeptOutput(1000), std::nullopt);
+    }
+    for (const char* other : {"ru_RU.UTF-8", "de_DE"}) {
+        ::setenv("LC_ALL", other, 1);
+        EXPECT_FALSE(Process(false)->KeepNextOutput()) << other;
+    }
+    ::setenv("LC_ALL", "en_GB.UTF-8", 1);
+    EXPECT_TRUE(Process(false)->KeepNextOutput());
+    if (savedAll)
+        ::setenv("LC_ALL", saved.c_str(), 1);
+    else
+        ::unsetenv("LC_ALL");
+}
+
 } // namespace
 #endif

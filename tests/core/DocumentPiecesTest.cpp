@@ -73,6 +73,15 @@ TEST_F(DocumentPiecesTest, PiecesPutTogetherAreTheWholeLoadForEveryPieceSize)
         {"UTF-8 LF breaks", "\xD0\x90\nb\nc\n", TextEncoding::Utf8},
         {"malformed UTF-8 preferred", "\xD0\r\n\xFF", TextEncoding::Utf8},
         {"NUL bytes", std::string("a\0b\r\n\0", 6), TextEncoding::Cp866},
+        // Where a piece may end inside a character: the check must see the
+        // characters whole, as the whole-file check does.
+        {"four-byte UTF-8", "x\xF0\x9F\x98\x80y\n\xF0\x9F\x98\x80", TextEncoding::Cp866},
+        {"a continuation too many", "a\xD0\x90\x90" "b\r\n", TextEncoding::Cp866},
+        {"cut short at the end", "ab\xE2\x94", TextEncoding::Cp866},
+        {"overlong", "\xC0\x80\r\n", TextEncoding::Cp866},
+        {"five continuations", "\xE2\x94\x80\x80\x80\x80\x80", TextEncoding::Cp866},
+        {"ASCII preferring UTF-8", "plain\r\n", TextEncoding::Utf8},
+        {"a mark at the end", "\x1c\rJ\xEF\xBB\xBF", TextEncoding::Cp866},
     };
     for (const PiecesCase& c : cases) {
         const std::string file = Write(c.file);
@@ -105,10 +114,13 @@ TEST_F(DocumentPiecesTest, ExpectedSizeIsCloseToTheText)
     std::string file;
     for (int i = 0; i < 1000; ++i)
         file += "\xAF\xE0\xA8\xA2\xA5\xE2 world\r\n"; // "привет" in CP866
-    Collector pieces;
-    Routines::LoadDocumentInPieces(Write(file), "\n", TextEncoding::Cp866, pieces, 4096);
-    EXPECT_GE(pieces.expected, pieces.whole.size());
-    EXPECT_LE(pieces.expected, pieces.whole.size() + pieces.whole.size() / 10);
+    const std::string path = Write(file);
+    for (const std::string eol : {"\n", "\r\n"}) {
+        Collector pieces;
+        Routines::LoadDocumentInPieces(path, eol, TextEncoding::Cp866, pieces, 4096);
+        EXPECT_GE(pieces.expected, pieces.whole.size()) << eol.size();
+        EXPECT_LE(pieces.expected, pieces.whole.size() + pieces.whole.size() / 10) << eol.size();
+    }
 }
 
 TEST_F(DocumentPiecesTest, UnreadableFileThrowsBeforeAnyPiece)

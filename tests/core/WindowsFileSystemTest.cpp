@@ -133,14 +133,19 @@ TEST_F(WindowsFileSystemTest, NextSaveRemovesWhatAKilledSaveLeftBehind)
     const auto leftover = [&](const PROCESS_INFORMATION& info, const char* rest) {
         return "~zevra-" + std::to_string(info.dwProcessId) + rest;
     };
-    const std::string killedSave = leftover(killed, "-123456-0.tmp");
-    const std::string runningSave = leftover(running, "-123456-1.tmp");
-    const std::string heldOpen = leftover(killed, "-123456-2.tmp");
+    const std::string killedSave = Platform::SaveTemporaryNameFor(1, killed.dwProcessId);
+    const std::string runningSave = Platform::SaveTemporaryNameFor(2, running.dwProcessId);
+    const std::string heldOpen = Platform::SaveTemporaryNameFor(3, killed.dwProcessId);
     WriteBytes(folder + "\\" + killedSave, std::string(10000, 'k'));
     WriteBytes(folder + "\\" + runningSave, "running");
     WriteBytes(folder + "\\" + heldOpen, "held");
+    // Names that only look alike, the pupil's own among them: the pattern
+    // of an earlier version without the mark, a mark that does not fit.
+    std::string wrongMark = Platform::SaveTemporaryNameFor(4, killed.dwProcessId);
+    wrongMark[wrongMark.size() - 5] = wrongMark[wrongMark.size() - 5] == '0' ? '1' : '0';
     const std::vector<std::string> lookAlikes = {leftover(killed, "-1.tmp"), leftover(killed, "-x-1.tmp"),
-                                                 "~zevra--1-2.tmp", leftover(killed, "-1-2.txt")};
+                                                 "~zevra--1-2.tmp", leftover(killed, "-1-2.txt"),
+                                                 leftover(killed, "-123456-0.tmp"), wrongMark};
     for (const std::string& name : lookAlikes)
         WriteBytes(folder + "\\" + name, "keep");
     ::TerminateProcess(killed.hProcess, 9);
@@ -159,6 +164,35 @@ TEST_F(WindowsFileSystemTest, NextSaveRemovesWhatAKilledSaveLeftBehind)
     std::vector<std::string> expected = lookAlikes;
     expected.insert(expected.end(), {runningSave, heldOpen, "моя программа.cpp"});
     EXPECT_THAT(FolderEntries(folder), ::testing::UnorderedElementsAreArray(expected));
+}
+
+// A document that carries the mark of a temporary file of a process that has
+// ended is never removed by its own save, while such a leftover beside it is.
+TEST_F(WindowsFileSystemTest, ADocumentNamedLikeALeftoverIsKept)
+{
+    const std::string ownName = Platform::SaveTemporaryNameFor(5, 4000000000ul);
+    WriteBytes(folder + "\\" + ownName, "old\r\n");
+    WriteBytes(folder + "\\" + Platform::SaveTemporaryNameFor(6, 4000000000ul), "left\r\n");
+    Platform::WriteWholeFile(folder + "\\" + ownName, "new\r\n");
+    EXPECT_EQ(ReadBytes(folder + "\\" + ownName), "new\r\n");
+    EXPECT_THAT(FolderEntries(folder), ElementsAre(ownName));
+}
+
+// A settings file whose name is a symbolic link (a reparse point) is
+// replaced by a regular file; the file the link names stays as it was.
+TEST_F(WindowsFileSystemTest, SettingsFileReplacesAPlantedLink)
+{
+    const std::string target = folder + "\\чужой.txt";
+    const std::string link = folder + "\\key_ccpp.ini";
+    WriteBytes(target, "precious\r\n");
+    if (!::CreateSymbolicLinkW(Wide(link).c_str(), Wide(target).c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE))
+        GTEST_SKIP() << "this system makes no symbolic links here (error " << ::GetLastError() << ")";
+    if (!Platform::IsLink(link))
+        GTEST_SKIP() << "this system's symbolic links are no reparse points (Wine keeps them as Unix links)";
+    Platform::ReplaceWholeFile(link, "int\r\n");
+    EXPECT_FALSE(Platform::IsLink(link));
+    EXPECT_EQ(ReadBytes(link), "int\r\n");
+    EXPECT_EQ(ReadBytes(target), "precious\r\n");
 }
 
 TEST_F(WindowsFileSystemTest, MissingFilesAndFoldersAreReportedWithTheirPath)

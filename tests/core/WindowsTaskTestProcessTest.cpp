@@ -73,18 +73,21 @@ TEST_F(WindowsTaskTestProcess, VerdictsOfARealProgram)
         const char* mode;
         Routines::Verdict verdict;
         const char* inDetail;
+        int limitMs = 1500;
     };
     const Case cases[] = {
         {"sum", Routines::Verdict::Passed, ""},
         {"loop", Routines::Verdict::TimeLimit, "бесконечный цикл"},
         {"crash", Routines::Verdict::RuntimeError, "0xC0000005"},
         {"exit3", Routines::Verdict::RuntimeError, "кодом 3"},
-        {"flood", Routines::Verdict::OutputTooLarge, "больше 16 МБ"},
+        // Pipes under Wine are slow: the flood gets time to pass its limit.
+        {"flood", Routines::Verdict::OutputTooLarge, "больше 16 МБ", 30000},
         {"keywait", Routines::Verdict::TimeLimit, "за 1,50 с"},
     };
     for (const Case& c : cases) {
-        const Routines::TestOutcome outcome = Run(c.mode, test);
-        EXPECT_EQ(outcome.verdict, c.verdict) << c.mode << ": " << outcome.detail;
+        const Routines::TestOutcome outcome = Run(c.mode, test, c.limitMs);
+        EXPECT_EQ(outcome.verdict, c.verdict) << c.mode << ": " << outcome.detail << " (" << outcome.output.size()
+                                              << " bytes in " << outcome.elapsedMs << " ms)";
         EXPECT_NE(outcome.detail.find(c.inDetail), std::string::npos) << c.mode << ": " << outcome.detail;
     }
 }

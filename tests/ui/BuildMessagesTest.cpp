@@ -5,6 +5,7 @@
 #include "support/UiTestSupport.h"
 
 #include "base/Errors.h"
+#include "core/build/Quoting.h"
 #include "core/text/CodePages.h"
 #include "core/text/TextEncoding.h"
 #include "ui/editor/EditorText.h"
@@ -188,7 +189,7 @@ TEST_F(BuildMessagesTest, MissingHeaderIsExplainedAndAWorkingBuildHidesThePanel)
     ASSERT_TRUE(Shown());
     const int row = RowWith(QStringLiteral("строка 1, столбец 10: ошибка: iostrem: No such file or directory"));
     ASSERT_GE(row, 0) << RowsText();
-    EXPECT_TRUE(Rows()[row].contains(QStringLiteral("Файл «iostrem» не найден")));
+    EXPECT_TRUE(Rows()[row].contains(QStringLiteral("Может быть, вы имели в виду #include <iostream>?"))) << RowsText();
 
     Compile("#include <iostream>\nint main() { return 0; }");
     EXPECT_FALSE(Shown());
@@ -278,15 +279,47 @@ TEST_F(BuildMessagesTest, FloodOfOutputIsShownCutAndSaid)
                             "head -c 3000000 /dev/zero | tr '\\0' x\nexit 1\n");
     QFile::setPermissions(tools + QStringLiteral("/bin/g++"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     Form1->State().DirGCC = tools.toStdString();
+    // A console in a language other than English keeps nothing: the build
+    // reads the captured run.
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "ru_RU.UTF-8");
     Compile("int main() { x }");
+    if (savedAll.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", savedAll);
     ASSERT_TRUE(Shown());
     const std::string rows = RowsText();
     EXPECT_NE(rows.find("показаны первые 1024 КБ"), std::string::npos) << rows.substr(0, 2000);
-    EXPECT_NE(rows.find("Русские буквы в сообщениях компилятора ниже могут быть показаны неверно"), std::string::npos)
+    EXPECT_NE(rows.find("Русские буквы в сообщениях компилятора выше могут быть показаны неверно"), std::string::npos)
         << rows.substr(0, 2000);
     EXPECT_GE(RowWith(QStringLiteral("строка 1, столбец 1: ошибка: expected ';' before 'x'")), 0);
     EXPECT_TRUE(Form1->SynEdit1->isEnabled());
     EXPECT_EQ(TestSupport::WithLfLineBreaks(Ui::WholeText(Form1->SynEdit1)), "int main() { x }");
+}
+
+// In an English or C locale the console keeps what it shows: a failed
+// compile runs once, and its rows come from that copy.
+TEST_F(BuildMessagesTest, FailedCompileRunsOnceAndItsConsoleOutputGivesTheRows)
+{
+    const QString tools = documentFolder.path() + QStringLiteral("/инструменты");
+    ASSERT_TRUE(QDir().mkpath(tools + QStringLiteral("/bin")));
+    const QString log = documentFolder.path() + QStringLiteral("/runs");
+    TestSupport::WriteBytes(tools + QStringLiteral("/bin/g++"),
+                            "#!/bin/sh\necho run >> " + Routines::QuoteForSh(log.toStdString()) +
+                                "\necho \"$1:2:3: error: expected ';' before 'y'\" >&2\nexit 1\n");
+    QFile::setPermissions(tools + QStringLiteral("/bin/g++"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    Form1->State().DirGCC = tools.toStdString();
+    const QByteArray savedAll = qgetenv("LC_ALL");
+    qputenv("LC_ALL", "C");
+    Compile("int main() { x }");
+    if (savedAll.isNull())
+        qunsetenv("LC_ALL");
+    else
+        qputenv("LC_ALL", savedAll);
+    ASSERT_TRUE(Shown());
+    EXPECT_GE(RowWith(QStringLiteral("строка 2, столбец 3: ошибка: expected ';' before 'y'")), 0) << RowsText();
+    EXPECT_EQ(ReadBytes(log), "run\n"); // the compiler ran once
 }
 
 // The process seam: a system with a display but no terminal program.
@@ -314,7 +347,9 @@ TEST_F(BuildMessagesTest, NoTerminalNamesThePackageAndStartsNothing)
         Form1->BuildMessages->Dismiss();
         button->click();
         ASSERT_TRUE(Shown());
-        EXPECT_TRUE(Rows().join(QString()).contains(QStringLiteral("sudo apt install xterm"))) << RowsText();
+        EXPECT_TRUE(Rows().join(QString()).contains(
+            QStringLiteral("Попросите учителя установить программу xterm (команда администратора: apt install xterm)")))
+            << RowsText();
     }
     EXPECT_EQ(process->starts, 0);
     EXPECT_TRUE(errors->messages.isEmpty());

@@ -113,6 +113,11 @@ TEST_F(LinuxTaskTestsWindowTest, PupilAddsTwoTestsAndChecksAWrongThenARightSolut
     EXPECT_EQ(tabs->tabText(1), QStringLiteral("Тесты"));
     EXPECT_EQ(tabs->currentWidget(), Panel());
     EXPECT_EQ(Form1->BuildMessages->objectName(), QStringLiteral("BuildMessages"));
+    // Hidden with its corner button, shown again from the menu.
+    tabs->findChild<QToolButton*>(QStringLiteral("HideLowerTabsButton"))->click();
+    EXPECT_TRUE(tabs->isHidden());
+    Form1->TestsShowClick();
+    EXPECT_FALSE(tabs->isHidden());
     EXPECT_TRUE(Panel()->FolderLabel->text().startsWith(QStringLiteral("Тестов пока нет.")));
     EXPECT_FALSE(QDir(TestsFolder()).exists()) << "showing the tests makes no folder";
 
@@ -185,13 +190,17 @@ TEST_F(LinuxTaskTestsWindowTest, TheRunKeepsTheProgramBuiltAtItsStart)
 {
     AddTest(QStringLiteral("1"), QStringLiteral("старая"));
     // Slow enough for the pupil to change and compile the text meanwhile.
-    SetText("#include <iostream>\n#include <unistd.h>\nint main() { usleep(700000); std::cout << \"старая\\n\"; }\n");
+    SetText("#include <iostream>\n#include <unistd.h>\nint main() { sleep(3); std::cout << \"старая\\n\"; }\n");
+    Form1->TestsShowClick();
+    Panel()->TimeLimitBox->setValue(20);
     QSignalSpy finished(Tests(), &TaskTestsControl::RunFinished);
     Form1->TestsCheckClick();
     ASSERT_TRUE(Tests()->Running());
     SetText("#include <iostream>\nint main() { std::cout << \"новая\\n\"; }\n");
     Form1->SpeedButton1->click();
-    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_TRUE(Tests()->Running()) << "the compile ended after the run: nothing was tried";
+    if (finished.isEmpty()) // the compile's wait lets the run's news in
+        ASSERT_TRUE(finished.wait(30000));
     EXPECT_EQ(Cell(0, 1), QStringLiteral("Верно")) << Cell(0, 3).toStdString();
     EXPECT_EQ(Ui::WholeText(Form1->SynEdit1).find("новая") != std::string::npos, true) << "the pupil's text stays";
 }
@@ -208,6 +217,27 @@ TEST_F(LinuxTaskTestsWindowTest, ReadOnlyTestsFolderKeepsTheTypedTest)
     EXPECT_EQ(Panel()->NewInputEdit->toPlainText(), QStringLiteral("7 8")) << "nothing the pupil typed is lost";
     EXPECT_TRUE(Panel()->AddTestArea->isVisibleTo(Panel()));
     EXPECT_FALSE(QFile::exists(TestsFolder() + QStringLiteral("2.in")));
+}
+
+TEST_F(LinuxTaskTestsWindowTest, UnreadableTestFilesAreNamedAndTheOthersRun)
+{
+    if (TestSupport::RerunAsOrdinaryUser())
+        return; // root reads every file
+    AddTest(QStringLiteral("2 3"), QStringLiteral("5"));
+    AddTest(QStringLiteral("1 1"), QStringLiteral("2"));
+    ASSERT_TRUE(QFile::setPermissions(TestsFolder() + QStringLiteral("1.in"), QFileDevice::Permissions()));
+    ASSERT_TRUE(QFile::setPermissions(TestsFolder() + QStringLiteral("2.out"), QFileDevice::Permissions()));
+    // A large input goes to the program straight from its file.
+    TestSupport::WriteBytes(TestsFolder() + QStringLiteral("3.in"), "4 5\n" + std::string(40 << 20, ' '));
+    TestSupport::WriteBytes(TestsFolder() + QStringLiteral("3.out"), "9\n");
+    SetText(kRight);
+    Check();
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("Тест не прочитан"));
+    EXPECT_TRUE(Cell(0, 3).contains(QStringLiteral("1.in"))) << Cell(0, 3).toStdString();
+    EXPECT_EQ(Cell(1, 1), QStringLiteral("Тест не прочитан"));
+    EXPECT_TRUE(Cell(1, 3).contains(QStringLiteral("2.out"))) << Cell(1, 3).toStdString();
+    EXPECT_EQ(Cell(2, 1), QStringLiteral("Верно"));
+    EXPECT_EQ(Summary(), QStringLiteral("Пройдено 1 из 3"));
 }
 
 TEST_F(LinuxTaskTestsWindowTest, NoTestsNoCompileAndNoFolder)

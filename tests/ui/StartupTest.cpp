@@ -85,8 +85,11 @@ TEST_F(StartupTest, BareNameOrFolderArgumentStartsQuietly)
     for (const QString& argument : {QStringLiteral("a.cpp"), documentFolder.path(), QStringLiteral(".h")}) {
         state = {};
         Start({argument});
-        // A name relative to the current folder is made full at once.
-        const QString full = QDir::toNativeSeparators(QDir::current().absoluteFilePath(argument));
+        // A name relative to the current folder is made full at once; a
+        // full one stays as given.
+        const QString full = QDir::isAbsolutePath(argument)
+                                 ? argument
+                                 : QDir::toNativeSeparators(QDir::current().absoluteFilePath(argument));
         EXPECT_EQ(state.FilePath, full.toStdString());
         if (argument == QStringLiteral("a.cpp"))
             EXPECT_EQ(state.FileDir, Native(QDir::currentPath()) + state.PathDelim);

@@ -390,6 +390,27 @@ TEST_F(UnsavedChangesTest, TheRealBoxOffersDaNetOtmenaAndEscapeCancels)
     EXPECT_EQ(ReadBytes(document), kDocumentBytes);
 }
 
+// The real box before a template replaces a saved program: Enter answers
+// «Нет», which keeps the program; Escape cancels the command.
+TEST_F(UnsavedChangesTest, TheTemplateQuestionKeepsTheProgramOnEnter)
+{
+    Ui::SetQuestionHook({});
+    OpenDocument();
+    Form1->SpeedButton5->click();
+    QString text;
+    TestSupport::WhenDialogShown([&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        EXPECT_EQ(box->defaultButton()->text(), QStringLiteral("Нет"));
+        EXPECT_EQ(box->escapeButton()->text(), QStringLiteral("Отмена"));
+        box->escapeButton()->click();
+    });
+    Form1->SpeedButton4->click();
+    EXPECT_EQ(text, QStringLiteral("Заменить программу в «первая.cpp» новым шаблоном?"));
+    EXPECT_EQ(ReadBytes(document), kDocumentBytes);
+}
+
 TEST_F(UnsavedChangesTest, SessionEndAsksWhereAllowedAndOtherwiseKeepsARecoveryFile)
 {
     OpenDocument();
@@ -419,6 +440,20 @@ TEST_F(UnsavedChangesTest, SessionEndAsksWhereAllowedAndOtherwiseKeepsARecoveryF
     EXPECT_EQ(ReadBytes(recovery), EditedBytes());
     EXPECT_EQ(questions->questions.size(), 2);
     EXPECT_TRUE(errors->messages.isEmpty());
+}
+
+// A save into the file itself that was cut off left the old text beside the
+// settings: the next start offers it together with the document's name.
+TEST_F(UnsavedChangesTest, TheOldTextOfACutOffSaveIsOfferedAtTheNextStart)
+{
+    OpenDocument();
+    const std::string copy = Routines::KeepOldText(state.ConfigDir, document.toStdString(), kDocumentBytes);
+    const QString report = Form1->TakeRecoveryReport(Form1->RecoveryFolders());
+    EXPECT_TRUE(report.contains(QStringLiteral("Сохранение файла \"%1\" было прервано").arg(document)))
+        << report.toStdString();
+    EXPECT_TRUE(report.contains(QString::fromStdString(copy))) << report.toStdString();
+    EXPECT_EQ(ReadBytes(QString::fromStdString(copy)), kDocumentBytes);
+    EXPECT_TRUE(Form1->TakeRecoveryReport(Form1->RecoveryFolders()).isEmpty()); // said once
 }
 
 #ifndef _WIN32

@@ -281,6 +281,27 @@ TEST_F(WindowsRealCompilerTest, ToolchainWithoutItsCompilerPartNamesTheMissingFi
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 
+// The temporary folder's name holds a letter that the ANSI code page lacks
+// (as a Cyrillic user name on an English Windows): gcc cannot make its
+// temporary files, and the row says why and what to do.
+TEST_F(WindowsRealCompilerTest, TemporaryFolderOutsideTheCodePageIsExplained)
+{
+    TempFolder temporary{"Temp café"};
+    ScopedVariable tmp{L"TMP", temporary.Path()};
+    ScopedVariable temp{L"TEMP", temporary.Path()};
+    OpenDocument("first.cpp", kCountingProgram);
+
+    Click(Form1->SpeedButton1);
+
+    ASSERT_FALSE(Form1->BuildMessages->isHidden());
+    const QString rows = PanelRows(Form1).join(QStringLiteral("\n"));
+    EXPECT_TRUE(rows.contains(QStringLiteral("Cannot create temporary file in "))) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Компилятор не смог создать свой временный файл в папке")))
+        << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("TMP и TEMP"))) << rows.toStdString();
+    EXPECT_TRUE(errors->messages.isEmpty());
+}
+
 // The portable folder as the zip has it: MinGW\ beside the program,
 // gcc.ini choosing «Встроенный», the runtime DLLs beside zevra.exe.
 class WindowsRealPortableTest : public TestSupport::WindowsFixture {

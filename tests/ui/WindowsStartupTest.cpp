@@ -36,6 +36,7 @@ struct ArgumentCase {
     const char* fileExt;
     const char* fileDir;
     const char* kindButton; // the radio button marked afterwards
+    const char* filePath = nullptr; // FilePath when not the argument itself
 };
 
 void PrintTo(const ArgumentCase& c, std::ostream* out)
@@ -51,7 +52,7 @@ TEST_P(WindowsStartupArgumentTest, SetsTheDocumentValuesFromTheWindowsPath)
     const ArgumentCase& c = GetParam();
     Start({QString::fromUtf8(c.argument), QStringLiteral("C:\\second.c")});
 
-    EXPECT_EQ(state.FilePath, c.argument);
+    EXPECT_EQ(state.FilePath, c.filePath != nullptr ? c.filePath : c.argument);
     EXPECT_EQ(state.FileExt, c.fileExt);
     EXPECT_EQ(state.FileDir, c.fileDir);
     EXPECT_TRUE(Form1->findChild<QRadioButton*>(QString::fromUtf8(c.kindButton))->isChecked());
@@ -61,7 +62,9 @@ TEST_P(WindowsStartupArgumentTest, SetsTheDocumentValuesFromTheWindowsPath)
 INSTANTIATE_TEST_SUITE_P(Paths, WindowsStartupArgumentTest, ::testing::Values(
     ArgumentCase{"DriveFolder", "Q:\\Work\\a.cpp", ".cpp", "Q:\\Work\\", "RadioButton2"},
     ArgumentCase{"DriveRoot", "Q:\\lab.c", ".c", "Q:\\\\", "RadioButton1"},
-    ArgumentCase{"DriveRelative", "Q:task.h", ".h", "Q:\\", "RadioButton3"},
+    // Relative to the drive's current folder: made full at once, since
+    // entering the document's folder changes that folder.
+    ArgumentCase{"DriveRelative", "Q:task.h", ".h", "Q:\\\\", "RadioButton3", "Q:\\task.h"},
     ArgumentCase{"CyrillicWithBlanks", "Q:\\Уроки 7 класс\\моя программа.c", ".c", "Q:\\Уроки 7 класс\\",
                  "RadioButton1"},
     ArgumentCase{"ForwardSlashes", "Q:/Work/b.cpp", ".cpp", "Q:/Work\\", "RadioButton2"}),

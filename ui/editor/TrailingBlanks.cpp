@@ -187,6 +187,16 @@ void TrailingBlanks::Redo()
     // redone, and undone again when it was not a trim.
     trimReplayed_ = false;
     Send(editor_, QsciScintilla::SCI_REDO);
+    if (Send(editor_, QsciScintilla::SCI_CANREDO) == 0) {
+        trimReplayed_ = false;
+        return;
+    }
+    // The caret stays where the step's redo put it: a trim only shortens
+    // other lines, and the look ahead's undo would move it.
+    const long caret = Send(editor_, QsciScintilla::SCI_GETCURRENTPOS);
+    const long line = Send(editor_, QsciScintilla::SCI_LINEFROMPOSITION, U(caret));
+    const long column = Send(editor_, QsciScintilla::SCI_GETCOLUMN, U(caret));
+    lookingAhead_ = true;
     while (Send(editor_, QsciScintilla::SCI_CANREDO) != 0) {
         trimReplayed_ = false;
         Send(editor_, QsciScintilla::SCI_REDO);
@@ -195,7 +205,9 @@ void TrailingBlanks::Redo()
             break;
         }
     }
+    lookingAhead_ = false;
     trimReplayed_ = false;
+    Send(editor_, QsciScintilla::SCI_GOTOPOS, U(Send(editor_, QsciScintilla::SCI_FINDCOLUMN, U(line), column)));
 }
 
 void UndoStep(QsciScintilla* editor)

@@ -211,7 +211,8 @@ Ui::Answer TForm1::AskTemplateOverFile()
             return Ui::Answer::Yes;
     } catch (const std::exception&) {
     }
-    return Ui::AskYesNoCancel(this, Ui::ToQString(Routines::ReplaceWithTemplateQuestion(state_.FilePath)));
+    // Enter keeps the saved program: «Нет» saves the template under a name of its own.
+    return Ui::AskYesNoCancel(this, Ui::ToQString(Routines::ReplaceWithTemplateQuestion(state_.FilePath)), Ui::Answer::No);
 }
 
 bool TForm1::SaveUnderNewName()

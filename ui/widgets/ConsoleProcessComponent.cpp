@@ -93,6 +93,16 @@ bool ConsoleProcessComponent::LacksTerminal() const
     return Implementation().LacksTerminal();
 }
 
+bool ConsoleProcessComponent::KeepNextOutput()
+{
+    return Implementation().KeepNextOutput();
+}
+
+std::optional<Platform::ConsoleProcess::KeptOutput> ConsoleProcessComponent::TakeKeptOutput(std::size_t maxBytes)
+{
+    return implementation_ ? implementation_->TakeKeptOutput(maxBytes) : std::nullopt;
+}
+
 void ConsoleProcessComponent::SetImplementation(std::unique_ptr<Platform::ConsoleProcess> implementation)
 {
     implementation_ = std::move(implementation);

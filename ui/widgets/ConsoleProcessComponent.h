@@ -32,6 +32,8 @@ public:
     std::optional<double> RunSeconds() const override;
     bool ClosedBeforeReport() const override;
     bool LacksTerminal() const override;
+    bool KeepNextOutput() override;
+    std::optional<KeptOutput> TakeKeptOutput(std::size_t maxBytes) override;
 
     // How many starts were made: a watch of one process sees from it that a
     // later command took the component over.

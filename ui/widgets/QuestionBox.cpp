@@ -12,7 +12,7 @@ QuestionHook& Hook()
     return hook;
 }
 
-Answer Ask(QWidget* parent, const QString& question, bool withCancel)
+Answer Ask(QWidget* parent, const QString& question, bool withCancel, Answer defaultAnswer = Answer::Yes)
 {
     if (Hook())
         return Hook()(parent, question, withCancel);
@@ -23,7 +23,7 @@ Answer Ask(QWidget* parent, const QString& question, bool withCancel)
     QPushButton* yes = box.addButton(QStringLiteral("Да"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("Нет"), QMessageBox::NoRole);
     QPushButton* cancel = withCancel ? box.addButton(QStringLiteral("Отмена"), QMessageBox::RejectRole) : nullptr;
-    box.setDefaultButton(yes);
+    box.setDefaultButton(defaultAnswer == Answer::No ? no : defaultAnswer == Answer::Cancel && cancel ? cancel : yes);
     box.setEscapeButton(withCancel ? cancel : no);
     box.exec();
     if (box.clickedButton() == yes)
@@ -40,9 +40,9 @@ void SetQuestionHook(QuestionHook hook)
     Hook() = std::move(hook);
 }
 
-Answer AskYesNoCancel(QWidget* parent, const QString& question)
+Answer AskYesNoCancel(QWidget* parent, const QString& question, Answer defaultAnswer)
 {
-    return Ask(parent, question, true);
+    return Ask(parent, question, true, defaultAnswer);
 }
 
 bool AskYesNo(QWidget* parent, const QString& question)

@@ -13,8 +13,9 @@ namespace Ui {
 
 enum class Answer { Yes, No, Cancel };
 
-// «Да» / «Нет» / «Отмена»; Escape and the close box answer «Отмена».
-Answer AskYesNoCancel(QWidget* parent, const QString& question);
+// «Да» / «Нет» / «Отмена»; Escape and the close box answer «Отмена». Enter
+// answers defaultAnswer: «Да», or «Нет» where «Да» would replace a file.
+Answer AskYesNoCancel(QWidget* parent, const QString& question, Answer defaultAnswer = Answer::Yes);
 
 // «Да» / «Нет»; Escape and the close box answer «Нет».
 bool AskYesNo(QWidget* parent, const QString& question);
