@@ -202,7 +202,8 @@ Advice NameAdvice(std::string_view printedName, std::string_view printedSuggesti
     const std::string quoted = QuotedName(name);
     const WordPlace place = PlaceOf(context);
     const bool known = Known(context);
-    const std::vector<std::string> words = known ? CodeWords(*context.source) : std::vector<std::string>();
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& words = known ? CodeWords(*context.source) : none;
     const auto inProgram = [&](std::string_view word) {
         return std::find(words.begin(), words.end(), word) != words.end();
     };
