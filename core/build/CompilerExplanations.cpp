@@ -130,6 +130,8 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "Имя не может начинаться с цифры. Начните его с буквы: x2, а не 2x."},
         {"digit-then-letters", "unable to find numeric literal operator 'operator\"\"*'",
          "Сразу за числом стоят буквы «{1}». Имя не может начинаться с цифры, а между числом и именем нужен знак: 2*x."},
+        {"number-suffix", "invalid suffix \"*\" on «integer|floating» constant",
+         "Сразу за числом стоят буквы «{1}». Имя не может начинаться с цифры, а между числом и именем нужен знак: 2*x."},
         {"outside-function", "expected unqualified-id before '«return|if|for|while|else|do|switch|cout|cin»'",
          "Эта команда стоит вне функции. Команды пишут внутри main, между «{» и «}»: проверьте, не закрыла ли лишняя "
          "«}» функцию раньше времени.", "outside-function"},

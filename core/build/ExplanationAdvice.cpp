@@ -604,6 +604,21 @@ bool ReadingAdvice(std::string_view id, const std::vector<std::string>& captures
         advice.text = "Слова «#" + QuotedName(capture(0)) + "» в языке нет. Файлы подключают строкой #include <iostream>.";
         return true;
     }
+    if (id == "name-starts-with-digit" || (id == "name-expected" && EndsWith(capture(1), "numeric constant"))) {
+        // "float x = 3,5;": a decimal comma makes a second name of "5".
+        const WordPlace place = PlaceOf(context);
+        const std::string_view before = place.before;
+        if (place.known && EndsWith(before, ",") && before.size() >= 2 &&
+            std::isdigit(static_cast<unsigned char>(before[before.size() - 2]))) {
+            advice.text = "Дробные числа пишут с точкой: 3.5, а не 3,5.";
+            return true;
+        }
+        if (id == "name-expected") {
+            advice.text = "Имя не может начинаться с цифры. Начните его с буквы: x2, а не 2x.";
+            return true;
+        }
+        return false;
+    }
     if (id == "format-type") {
         // scanf wants where to put the value: "int *" for an "int".
         if (EndsWith(capture(1), "*") && !EndsWith(capture(3), "*")) {
