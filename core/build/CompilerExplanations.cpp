@@ -244,6 +244,12 @@ const std::vector<ExplanationRule>& ExplanationRules()
         {"duplicate-case", "duplicate case value",
          "Два case с одним и тем же значением. Каждое значение пишут только в одном case."},
         // Arrays and strings
+        {"member-of-array", "request for member '*' in '*', which is of non-class type '*[*]'",
+         "«{2}» — массив, и «.{1}» у него нет. Размер массива — число в [ ] при его объявлении."},
+        {"member-of-simple", "request for member '*' in '*', which is of non-class type '*'",
+         "У «{2}» нет «.{1}»: точку и имя после переменной пишут у string и vector, например s.length()."},
+        {"power-stars", "invalid type argument of unary '*'*",
+         "Перед значением стоит лишняя звёздочка «*». Проверьте знаки умножения в этой строке."},
         {"not-an-array", "invalid types '*' for array subscript",
          "Квадратные скобки [ ] ставят только после массива. Проверьте, что переменная объявлена с размером в [ ]."},
         {"too-many-initializers", "too many initializers for '*'",
@@ -297,6 +303,7 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "Переменная, объявленная в case, видна и в следующих case. Возьмите команды этого case в скобки { }."},
         {"break-outside", "break statement not within loop or switch", "break пишут только внутри цикла или switch."},
         {"continue-outside", "continue statement not within a loop", "continue пишут только внутри цикла."},
+        {"colon-missing", "expected ':' before *", "Здесь нужно двоеточие «:»."},
         {"do-without-while", "expected 'while' before *", "После do { ... } нужен while (условие);"},
         // Building the program
         {"no-main", "undefined reference to '«main|WinMain|WinMain@16»'",

@@ -656,6 +656,34 @@ bool ReadingAdvice(std::string_view id, const std::vector<std::string>& captures
         }
         return false;
     }
+    if (id == "colon-missing" && Known(context)) {
+        const std::string_view code = Line(context);
+        if (LineHasWord(code, "case") || LineHasWord(code, "default")) {
+            advice.text = "После case и его значения нужно двоеточие: case 2:";
+            return true;
+        }
+        return false;
+    }
+    if (id == "power-stars" && Known(context) && Line(context).find("**") != std::string_view::npos) {
+        advice.text = "Знака степени «**» нет: пишите r * r или pow(r, 2) из <cmath>.";
+        return true;
+    }
+    if (id == "cannot-convert") {
+        // "cannot convert 'std::…::length' from type '… (std::…::)() const …'": a function named without its ( ).
+        const std::string_view rest = capture(0);
+        const std::size_t from = rest.find("' from type '");
+        if (from != std::string_view::npos && rest.find(")(", from) != std::string_view::npos) {
+            std::string_view name = rest.substr(0, from);
+            if (!name.empty() && name.front() == '\'')
+                name.remove_prefix(1);
+            const std::size_t colons = name.rfind("::");
+            if (colons != std::string_view::npos)
+                name.remove_prefix(colons + 2);
+            advice.text = "После «" + QuotedName(name) + "» нужны скобки: " + QuotedName(name) + "().";
+            return true;
+        }
+        return false;
+    }
     if (id == "not-a-function" && Known(context)) {
         const std::string name(capture(0));
         for (const std::string& code : context.source->lines) {

@@ -200,6 +200,13 @@ const RealCase kCases[] = {
      "Два case с одним и тем же значением"},
     // Arrays and strings
     {"not-an-array", "cpp", "", "int main() { int a = 1; a[0] = 2; }\n", "Квадратные скобки"},
+    {"member-of-array", "cpp", "", "int main()\n{\n    int a[3] = {1, 2, 3};\n    return a.size();\n}\n", "«a» — массив"},
+    {"member-of-simple", "cpp", "", "int main()\n{\n    int n = 5;\n    return n.length();\n}\n", "У «n» нет «.length»"},
+    {"power-stars", "cpp", "", "int main()\n{\n    double r = 2;\n    double s = 3.14 * r ** 2;\n}\n", "Знака степени «**» нет"},
+    {"cannot-convert", "cpp", "", "#include <string>\nint main()\n{\n    std::string s;\n    int n = s.length;\n}\n",
+     "После «length» нужны скобки: length()."},
+    {"colon-missing", "cpp", "", "int main()\n{\n    int a = 1;\n    switch (a)\n    {\n    case 1\n        a = 2;\n    }\n}\n",
+     "После case и его значения нужно двоеточие: case 2:"},
     {"too-many-initializers", "cpp", "", "int main()\n{\n    int a[3] = {1, 2, 3, 4};\n}\n", "больше значений, чем мест"},
     {"array-assignment", "cpp", "", "int main()\n{\n    int a[3], b[3];\n    b = a;\n}\n", "по одному элементу"},
     {"char-array-assignment", "cpp", "", "int main()\n{\n    char w[10];\n    w = \"abc\";\n}\n", "string"},
