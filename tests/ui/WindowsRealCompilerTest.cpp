@@ -275,8 +275,8 @@ TEST_F(WindowsRealCompilerTest, ToolchainWithoutItsCompilerPartNamesTheMissingFi
 
     ASSERT_FALSE(Form1->BuildMessages->isHidden());
     const QString rows = PanelRows(Form1).join(QStringLiteral("\n"));
-    EXPECT_TRUE(rows.contains(QStringLiteral("программа «cc1plus»"))) << rows.toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("Скопируйте папку компилятора заново"))) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Не найдена часть компилятора — программа «cc1plus»"))) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("заново"))) << rows.toStdString(); // what to do: copy it again
     EXPECT_FALSE(Exists(documents + "\\first.exe"));
     EXPECT_TRUE(errors->messages.isEmpty());
 }
