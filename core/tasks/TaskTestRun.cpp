@@ -110,7 +110,16 @@ TestOutcome RunOneTaskTest(const TaskTestRunRequest& request, const TaskTest& te
     outcome.expected = std::move(expected);
     Platform::TestProcessResult run;
     try {
-        run = runner(options);
+        try {
+            run = runner(options);
+        } catch (const IoError&) {
+            throw;
+        } catch (const ZevraError&) {
+            if (request.fallbackProgram.empty() || request.fallbackProgram == request.program)
+                throw;
+            options.program = request.fallbackProgram;
+            run = runner(options);
+        }
     } catch (const IoError& failure) {
         return Unreadable(test, failure.what());
     } catch (const ZevraError& failure) {

@@ -461,6 +461,7 @@ void TaskTestsControl::CheckOnTests()
 
     Routines::TaskTestRunRequest request;
     request.program = copy;
+    request.fallbackProgram = program;
     request.workingFolder = folder;
     request.toolFolder = Routines::ToolBinDir(state);
     request.tests = tests_;
