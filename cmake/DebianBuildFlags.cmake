@@ -8,12 +8,16 @@
 # dpkg-buildflags is missing (dpkg-dev).
 option(ZEVRA_DEBIAN_BUILDFLAGS "Build with Debian's hardening flags (dpkg-buildflags)" ON)
 
+set(_zevra_hardening OFF)
 if(ZEVRA_DEBIAN_BUILDFLAGS AND UNIX AND NOT APPLE AND NOT CMAKE_CROSSCOMPILING
    AND NOT ZEVRA_SANITIZE AND NOT ZEVRA_BUILD_FUZZERS)
   find_program(ZEVRA_DPKG_BUILDFLAGS dpkg-buildflags)
+  if(ZEVRA_DPKG_BUILDFLAGS)
+    set(_zevra_hardening ON)
+  endif()
 endif()
 
-if(ZEVRA_DPKG_BUILDFLAGS)
+if(_zevra_hardening)
   function(_zevra_buildflags name out_var)
     execute_process(
       COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all ${ZEVRA_DPKG_BUILDFLAGS} --get ${name}

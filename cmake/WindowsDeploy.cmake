@@ -3,9 +3,12 @@
 #    platform and style plugins, the Russian Qt translation and the MinGW
 #    runtime, so that zevra.exe and every test binary start there under Wine;
 #  - the portable folder (target zevra_portable, built with everything): the
-#    same for zevra.exe alone, with example settings, the keyword list, a
-#    README for teachers and the compiler (MinGW\ beside zevra.exe), and a
-#    zip of it; a test checks that it holds every DLL its files import.
+#    same for zevra.exe alone (without the offscreen platform, which only the
+#    tests use), with example settings, the keyword list, a README for
+#    teachers, the compiler (MinGW\ beside zevra.exe) and the licence of
+#    everything else in it (licenses\; the compiler's own are in
+#    MinGW\licenses\), and a zip of it; tests check that it holds every DLL
+#    its files import and that the README's picture of it is right.
 #
 # The compiler is the MinGW folder that scripts/mingw-toolchain.sh builds
 # from Debian's sources and caches per machine (about 6 minutes the first
@@ -109,19 +112,24 @@ foreach(name libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 endforeach()
 
 # Adds the rules that put the DLLs, plugins and translation into folder and
-# appends the files made to the list out_var.
+# appends the files made to the list out_var; the DLLs after the options are
+# added. OFFSCREEN: also Qt's offscreen platform, which only the window tests
+# use (never the program's users).
 function(_zevra_runtime_into folder out_var)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "OFFSCREEN" "" "")
   set(outputs)
   set(copies)
-  foreach(dll IN LISTS _zevra_qt_dlls ARGN)
+  foreach(dll IN LISTS _zevra_qt_dlls arg_UNPARSED_ARGUMENTS)
     get_filename_component(name "${dll}" NAME)
     list(APPEND copies "${dll}|${folder}/${name}")
   endforeach()
   list(APPEND copies
     "${_zevra_qwindows}|${folder}/platforms/qwindows.dll"
-    "${_zevra_qoffscreen}|${folder}/platforms/qoffscreen.dll"
     "${_zevra_qvista}|${folder}/styles/qwindowsvistastyle.dll"
     "${ZEVRA_QTBASE_RU_QM}|${folder}/translations/qtbase_ru.qm")
+  if(arg_OFFSCREEN)
+    list(APPEND copies "${_zevra_qoffscreen}|${folder}/platforms/qoffscreen.dll")
+  endif()
   foreach(copy IN LISTS copies)
     string(REPLACE "|" ";" copy "${copy}")
     list(GET copy 0 from)
@@ -159,7 +167,7 @@ if(ZEVRA_BUILD_TESTS)
   find_package(Qt6 REQUIRED COMPONENTS Test)
   _zevra_imported_location(Qt6::Test _zevra_test_dlls)
 endif()
-_zevra_runtime_into("${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" _zevra_bin_runtime ${_zevra_test_dlls})
+_zevra_runtime_into("${CMAKE_RUNTIME_OUTPUT_DIRECTORY}" _zevra_bin_runtime OFFSCREEN ${_zevra_test_dlls})
 add_custom_target(zevra_windows_runtime ALL DEPENDS ${_zevra_bin_runtime})
 foreach(target zevra zevra_core_tests zevra_ui_tests)
   if(TARGET ${target})
@@ -201,6 +209,24 @@ foreach(licence IN LISTS _zevra_licences)
   get_filename_component(name "${licence}" NAME)
   list(APPEND _zevra_portable_texts "${licence}|licenses/${name}")
 endforeach()
+# The MinGW runtime DLLs beside zevra.exe (libstdc++, libgcc: GPL 3 with the
+# GCC Runtime Library Exception; winpthreads: MIT-style). With the compiler
+# in the folder they are its own, covered by licenses\MinGW (below); without
+# it they are those of Debian's cross compiler, in the words of the Debian
+# packages that hold their sources. licenses\README.txt says what covers which file.
+if(NOT ZEVRA_MINGW_DIR)
+  foreach(entry "gcc-mingw-w64-base|MinGW-runtime-libgcc-libstdc++-copyright.txt"
+                "mingw-w64-common|MinGW-runtime-winpthreads-copyright.txt")
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 package)
+    list(GET entry 1 name)
+    if(NOT EXISTS "/usr/share/doc/${package}/copyright")
+      message(FATAL_ERROR "/usr/share/doc/${package}/copyright not found: install g++-mingw-w64-x86-64-posix")
+    endif()
+    list(APPEND _zevra_portable_texts "/usr/share/doc/${package}/copyright|licenses/${name}")
+  endforeach()
+endif()
+list(APPEND _zevra_portable_texts "${PROJECT_SOURCE_DIR}/cmake/windows-portable/licenses-README.txt|licenses/README.txt")
 foreach(text IN LISTS _zevra_portable_texts)
   string(REPLACE "|" ";" text "${text}")
   list(GET text 0 from)
@@ -227,8 +253,9 @@ if(ZEVRA_MINGW_DIR)
   list(APPEND _zevra_portable_files "${_zevra_mingw_stamp}")
 endif()
 
+# (An older build put the offscreen platform into the folder as well.)
 add_custom_command(OUTPUT "${ZEVRA_PORTABLE_ZIP}"
-  COMMAND ${CMAKE_COMMAND} -E rm -f "${ZEVRA_PORTABLE_ZIP}"
+  COMMAND ${CMAKE_COMMAND} -E rm -f "${ZEVRA_PORTABLE_ZIP}" "${ZEVRA_PORTABLE_DIR}/platforms/qoffscreen.dll"
   COMMAND ${CMAKE_COMMAND} -E tar cf "${ZEVRA_PORTABLE_ZIP}" --format=zip Zevra
   WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
   DEPENDS ${_zevra_portable_files} VERBATIM)
@@ -239,6 +266,17 @@ if(ZEVRA_BUILD_TESTS)
   add_test(NAME WindowsPortableFolderIsComplete
     COMMAND ${CMAKE_COMMAND} -DFOLDER=${ZEVRA_PORTABLE_DIR} -DOBJDUMP=${ZEVRA_MINGW_OBJDUMP}
             -P ${PROJECT_SOURCE_DIR}/cmake/CheckWindowsImports.cmake)
+  # The pictures of the folder in the README and the Windows notes.
+  foreach(picture "README.md|## A portable installation|ReadmePictureOfThePortableFolderMatchesTheZip"
+                  "docs/windows.md|## Installing at school|WindowsNotesPictureOfThePortableFolderMatchesTheZip")
+    string(REPLACE "|" ";" picture "${picture}")
+    list(GET picture 0 document)
+    list(GET picture 1 heading)
+    list(GET picture 2 name)
+    add_test(NAME ${name}
+      COMMAND bash ${PROJECT_SOURCE_DIR}/tests/package/CheckPortableTree.sh ${PROJECT_SOURCE_DIR}/${document}
+              "${heading}" ${ZEVRA_PORTABLE_ZIP} ${CMAKE_COMMAND})
+  endforeach()
   if(ZEVRA_MINGW_DIR)
     add_test(NAME WindowsPortableCompilerIsComplete
       COMMAND ${CMAKE_COMMAND} -DFOLDER=${ZEVRA_PORTABLE_DIR}

@@ -11,6 +11,9 @@
 # Run by hand, as root (debootstrap, chroot and mount need it), with network
 # access to a Debian mirror; it takes some minutes, most of them downloads:
 #   tests/package/FreshChrootPackage.sh
+# Where lintian is installed, the package is also checked with it (every tag
+# fails). Set ZEVRA_CHROOT_DEB_OUT to a folder to keep the package there.
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, reaches the build in the chroot.
 # Set ZEVRA_DEBIAN_MIRROR for another mirror. The minimal system is made once
 # and kept as a tarball in ~/.cache/zevra (XDG_CACHE_HOME), as are the
 # downloaded packages (apt checks them as always); each run unpacks two fresh
@@ -67,7 +70,7 @@ in_system() {
   local root=$1
   shift
   chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    TERM=dumb DEBIAN_FRONTEND=noninteractive "$@"
+    TERM=dumb DEBIAN_FRONTEND=noninteractive ${CMAKE_BUILD_PARALLEL_LEVEL:+CMAKE_BUILD_PARALLEL_LEVEL=$CMAKE_BUILD_PARALLEL_LEVEL} "$@"
 }
 
 # The README's commands: the first and second sh blocks of its section
@@ -115,6 +118,15 @@ grep -q 'Generating dependency list' "$work/route.log" || fail "cpack did not co
 cp "$builder/src/$deb" "$work/"
 deb=$work/$(basename "$deb")
 echo "   $(basename "$deb"): Depends: $(dpkg-deb -f "$deb" Depends)"
+if command -v lintian >/dev/null; then
+  lintian --info --display-info --pedantic --fail-on error,warning,info,pedantic "$deb" >"$work/lintian.log" 2>&1 || true
+  grep -v '^running with root privileges is not recommended!$' "$work/lintian.log" >"$work/lintian.tags" || true
+  [ -s "$work/lintian.tags" ] && { cat "$work/lintian.tags"; fail "lintian reports the tags above"; }
+  echo "   lintian --info --display-info --pedantic: no tags"
+fi
+if [ -n "${ZEVRA_CHROOT_DEB_OUT:-}" ]; then
+  mkdir -p "$ZEVRA_CHROOT_DEB_OUT" && cp "$deb" "$ZEVRA_CHROOT_DEB_OUT/"
+fi
 for i in "${!mounted[@]}"; do
   case "${mounted[i]}" in "$builder"/*) umount -l "${mounted[i]}"; unset 'mounted[i]' ;; esac
 done

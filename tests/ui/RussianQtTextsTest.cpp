@@ -81,10 +81,11 @@ TEST(MissingQtTextsTest, FileDialogsTypesAndColumnsAreRussianWithQtsTranslation)
     QCoreApplication::removeTranslator(&qtTexts);
 #ifdef Q_OS_WIN
     EXPECT_EQ(folderType.toStdString(), "Папка с файлами");
+    (void)linkType; // a link there is a shortcut file that Qt reads through
 #else
     EXPECT_EQ(folderType.toStdString(), "Папка");
-#endif
     EXPECT_EQ(linkType.toStdString(), "Ярлык");
+#endif
     EXPECT_EQ(nameColumn.toStdString(), "Имя");
     EXPECT_EQ(typeColumn.toStdString(), "Тип");
 }
