@@ -8,8 +8,10 @@ set -euo pipefail
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libfontconfig-dev
               qt6-translations-l10n qt6-qpa-plugins fonts-liberation fonts-dejavu-core xterm)
 package_packages=(dpkg-dev file) # cpack computes the package's dependencies with dpkg-shlibdeps and file
+# gdb: the crash-line tests; gcc-12-locales: the compiler's Russian messages, which a test reads as a pupil's
+# environment may show them
 test_packages=(libgtest-dev libgmock-dev googletest "${package_packages[@]}" lintian appstream desktop-file-utils
-               gdb) # gdb: the crash-line tests
+               gdb gcc-12-locales)
 windows_packages=(g++-mingw-w64-x86-64-posix wine wine64 xvfb xauth xz-utils locales)
 # What scripts/mingw-toolchain.sh needs to build the zip's MinGW folder from
 # Debian's sources (the sources themselves come through apt-get source).

@@ -91,7 +91,7 @@ mv "$folder.partial" "$folder"
 # with one configures again, since the recipe is among its inputs).
 for old in "$cache"/mingw-gcc12.2-*; do
   case "$old" in
-    "$folder" | "$tree" | *.lock) ;;
+    "$folder" | "$tree" | "$tree.work" | *.lock) ;;
     *) rm -rf "$old" ;;
   esac
 done

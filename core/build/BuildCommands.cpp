@@ -80,8 +80,12 @@ BuildReport Compile(BuildContext& context, DocumentKind kind)
                 run.output = failure.what();
             }
         }
-        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs,
-                                   {context.editorText, ReadingOfCompileLine(compileLine, context.state.FileEncoding.encoding)});
+        CompiledSource source;
+        source.text = context.editorText;
+        source.reading = ReadingOfCompileLine(compileLine, context.state.FileEncoding.encoding);
+        source.cDocument = kind == DocumentKind::C;
+        source.osTag = context.state.OsTag;
+        return FailedCompileReport(run, names.SourceName, *status, context.capturedTimeLimitMs, source);
     }
 
     if (context.stripChecked) {

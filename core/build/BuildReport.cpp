@@ -4,6 +4,7 @@
 
 #include "core/build/CompilerExplanations.h"
 #include "core/build/CompilerOutput.h"
+#include "core/build/FollowingErrors.h"
 #include "core/PathRules.h"
 #include "platform/PlatformConstants.h"
 
@@ -60,9 +61,9 @@ std::string TemporaryFolderExplanation(const std::string& text)
                                                               ? std::string::npos
                                                               : end - prefix.size());
     return "Компилятор не смог создать свой временный файл в папке «" + folder +
-           "». Так бывает, когда в имени этой папки (обычно это папка пользователя Windows) есть буквы, которых "
-           "нет в кодовой странице Windows, или когда папка закрыта для записи. Попросите учителя задать "
-           "переменным среды TMP и TEMP папку с простым именем, например C:\\Temp, и запустите Zevra снова.";
+           "»: в её имени есть буквы, которых нет в кодовой странице Windows, или в неё нельзя записывать. Попросите "
+           "учителя задать переменным среды TMP и TEMP папку с простым именем, например C:\\Temp, и запустите Zevra "
+           "снова.";
 }
 
 std::string ToolchainSource(const ProgramState& state)
@@ -75,6 +76,16 @@ std::string ToolchainSource(const ProgramState& state)
             return "папка компилятора записана в файле gcc.ini рядом с программой Zevra";
         return "в «Настройках» выбран «По умолчанию MINGW» — компилятор ищется в папках из PATH";
     }
+}
+
+// Whether a line of the output names its kind in Russian ("a.cpp:3:5: ошибка: ").
+bool SpeaksRussian(const std::string& text)
+{
+    for (const char* word : {": ошибка: ", ": фатальная ошибка: ", ": предупреждение: ", ": замечание: "}) {
+        if (text.find(word) != std::string::npos)
+            return true;
+    }
+    return false;
 }
 
 // Line number (from 1) of a text whose lines end with LF or CR LF.
@@ -128,7 +139,8 @@ std::string CompilerNotFoundText(const ProgramState& state, const std::string& t
     if (state.DirGCC.empty()) {
         const std::string package = toolPath == "gcc" ? "gcc" : "g++";
         if (state.OsTag == "linux")
-            text += "Установите компилятор: sudo apt install " + package + " — или укажите его папку: «Сервис» → «Настройки».";
+            text += "Попросите учителя установить компилятор " + package + " (команда администратора: apt install " +
+                    package + ") или укажите его папку: «Сервис» → «Настройки».";
         else
             text += "Установите MinGW или укажите папку компилятора: «Сервис» → «Настройки».";
     } else {
@@ -169,7 +181,8 @@ std::string ProgramMissingText(const std::string& exeName, bool lastCompileFaile
 std::string NoTerminalText()
 {
     return "Не найдена программа для окна консоли (терминал), поэтому программе негде показать свой вывод и ждать "
-           "ввода. Установите пакет xterm: sudo apt install xterm — и запустите снова.";
+           "ввода. Попросите учителя установить программу xterm (команда администратора: apt install xterm) и "
+           "запустите снова.";
 }
 
 std::string SourceNameWithAtText()
@@ -196,10 +209,14 @@ std::string FileProblemText(const std::string& message)
 BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const std::string& sourceName,
                                 int consoleStatus, int timeLimitMs, const CompiledSource& source)
 {
+    const SourceFacts facts = !source.text.empty() ? ReadSourceFacts(source.text, source.cDocument) : SourceFacts();
     BuildReport report;
     report.failed = true;
     const CompilerText decoded = DecodeCompilerOutput(run.output, Platform::FileNameCodePage());
     const std::vector<CompilerDiagnostic> diagnostics = ParseCompilerOutput(decoded.text);
+    // A compiler that speaks Russian (its environment overrides LC_ALL=C):
+    // its rows stay as it wrote them, without advice or guesses.
+    const bool russianCompiler = SpeaksRussian(decoded.text);
 
     std::vector<BuildMessage> rows;
     int errors = 0;
@@ -223,13 +240,22 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
             row.explanation = TemporaryFolderExplanation(diagnostic.text);
             if (!row.explanation.empty())
                 row.explanationId = "temporary-folder";
-        } else {
-            const Explanation explanation = ExplainCompilerText(diagnostic.text);
+        } else if (!russianCompiler) {
+            // The column as the document counts it: each character one, tabs to 8.
+            ExplanationContext context;
+            context.source = &facts; // also for the linker's rows, which name no line
+            context.line = row.inDocument ? row.line : 0;
+            context.column = row.inDocument ? row.column : 0;
+            context.osTag = source.osTag;
+            context.cDocument = source.cDocument;
+            const Explanation explanation = ExplainCompilerText(diagnostic.text, context);
             row.explanation = explanation.text;
             row.explanationId = explanation.id;
+            row.cause = explanation.cause;
         }
         rows.push_back(std::move(row));
     }
+    ArrangeDiagnosticRows(rows, facts, !russianCompiler);
 
     std::vector<BuildMessage>& out = report.messages;
     if (run.timedOut)
@@ -250,6 +276,8 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
         out.push_back(Own(MessageKind::Notice, "Компиляция не удалась. Ошибок: " + std::to_string(errors) +
                                                    ", предупреждений: " + std::to_string(warnings) +
                                                    "."));
+    // The first error right after the summary; what the panel could not show after the rows.
+    out.insert(out.end(), rows.begin(), rows.end());
     if (run.totalBytes > run.output.size())
         out.push_back(Own(MessageKind::Notice, "Компилятор вывел " + Kilobytes(run.totalBytes) + ", показаны первые " +
                                                    Kilobytes(run.output.size()) + "."));
@@ -257,9 +285,8 @@ BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const st
         out.push_back(Own(MessageKind::Notice, "Показаны первые " + std::to_string(rows.size()) + " сообщений из " +
                                                    std::to_string(diagnostics.size()) + "."));
     if (decoded.hadForeignBytes && (source.text.empty() || HoldsTextBeyond(rows, source.text)))
-        out.push_back(Own(MessageKind::Notice, "Русские буквы в сообщениях компилятора ниже могут быть показаны "
+        out.push_back(Own(MessageKind::Notice, "Русские буквы в сообщениях компилятора выше могут быть показаны "
                                                    "неверно: компилятор вывел их в другой кодировке."));
-    out.insert(out.end(), rows.begin(), rows.end());
     return report;
 }
 

@@ -35,6 +35,8 @@ struct BuildMessage {
     std::string text;        // the compiler's words, or our Russian row
     std::string explanation; // Russian, empty when none is known
     std::string explanationId;
+    std::string cause;       // rows of one mistake share it (see Explanation); may be empty
+    int followsLine = 0;     // probably follows from the error in this line (from 1); 0: not marked
     bool inDocument = false; // line and column point into the document
     RowAction action = RowAction::None;
 };
@@ -68,10 +70,13 @@ std::string SourceNameWithAtText();
 std::string FileProblemText(const std::string& message);
 
 // The document as the compile read it: the editor's text (its lines are the
-// file's) and how gcc read the file's bytes. An empty text: not known.
+// file's), how gcc read the file's bytes, and what the explanations need
+// besides. An empty text: not known.
 struct CompiledSource {
     std::string text;
     CompilerReading reading;
+    bool cDocument = false; // compiled as C
+    std::string osTag;      // "win", "linux": the advice fits this system
 };
 
 // The report of a compile whose console run ended with consoleStatus: the
@@ -80,7 +85,10 @@ struct CompiledSource {
 // turned into the document's (DocumentColumnForCompilerColumn), and the row
 // about output read in CP866 comes only when a shown message holds letters
 // beyond ASCII that the document does not (a quote of the pupil's CP866 line
-// reads right).
+// reads right). The summary comes first, then the first error, then the
+// other rows in the compiler's order, then what the panel could not show;
+// rows that probably follow from an earlier error say so instead of an
+// explanation of their own, and the explanations read the source.
 BuildReport FailedCompileReport(const Platform::CapturedRunResult& run, const std::string& sourceName,
                                 int consoleStatus, int timeLimitMs, const CompiledSource& source = {});
 

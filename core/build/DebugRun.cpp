@@ -316,6 +316,9 @@ std::string DebugStartScript(const std::string& gdbPath, const DebugCopy& copy, 
     script << "#!/bin/sh\n"
            << "echo 'Zevra ищет строку, где остановилась программа. Введите те же данные, что и в прошлый раз.'\n"
            << "echo\n"
+           // The shell's id is gdb's after the exec: Zevra can stop a debugger
+           // that hangs before its script writes the ids itself.
+           << "echo \"$$ 0\" > " << QuoteFor(sh, copy.pidPath) << "\n"
            << "ulimit -S -t " << cpuSeconds << " 2>/dev/null\n"
            << "ulimit -H -t " << cpuSeconds + 10 << " 2>/dev/null\n"
            << "exec " << QuoteFor(sh, gdbPath) << " -q -nx -batch -x " << QuoteFor(sh, copy.scriptPath)

@@ -140,6 +140,12 @@ Cause CauseOf(const ProgramEnd& end)
 
 const char* const kCrashed = "Программа аварийно завершилась: ";
 
+// The runtime prints what happened into the program's window, which closes
+// with it after a direct Run; the batch run keeps it open.
+const char* const kReadTheMessage =
+    "Что случилось, программа написала в своё окно; чтобы прочитать это, запустите её командой «Запуск» → "
+    "«Запустить с помощью bat-файла».";
+
 ProgramExitText Crash(const char* id, const std::string& headline, const std::string& advice, bool canFindLine = true)
 {
     return ProgramExitText{ProgramEndKind::Crashed, id, headline, advice, canFindLine};
@@ -201,8 +207,8 @@ ProgramExitText ExplainProgramEnd(const ProgramEnd& end, const std::string& tool
                      kCrashed + std::string("её остановил вызов abort() или исключение, которое никто не перехватил ") +
                          SystemCode(end, SignalName(end.signal)) + ".",
                      "Например, throw без подходящего catch, v.at(i) с индексом за границей, stoi() со строкой без "
-                     "числа. Что случилось, программа написала в своём окне; оберните опасное место в try … catch "
-                     "или проверьте данные перед вызовом.");
+                     "числа. Оберните опасное место в try … catch или проверьте данные перед вызовом. " +
+                         std::string(kReadTheMessage));
     case Cause::StackBufferOverrun:
         return Crash("stack-buffer-overrun",
                      kCrashed + std::string("запись за границу локального массива ") + SystemCode(end, "") + ".",
@@ -255,7 +261,8 @@ ProgramExitText ExplainProgramEnd(const ProgramEnd& end, const std::string& tool
     // like exit(3).
     if (end.windows && end.code == 3)
         text.advice = "Если в программе нет exit(3) или return 3, её, вероятно, остановил вызов abort() или "
-                      "исключение, которое никто не перехватил: что случилось, программа написала в своём окне.";
+                      "исключение, которое никто не перехватил. " +
+                      std::string(kReadTheMessage);
     return text;
 }
 

@@ -198,7 +198,8 @@ bool IsContinuation(char c)
 }
 
 // The first reading of a file that is loaded in pieces: what DetectEncoding
-// says of the whole file, and about how long its decoded text will be. The
+// says of the whole file (but for well-formed UTF-8, see NeedsWholeRule),
+// and about how long its decoded text will be. The
 // UTF-8 check takes each piece up to its last character that may go on into
 // the next piece; that character goes with the next one, so the pieces are
 // checked exactly as the whole file would be.
@@ -254,9 +255,17 @@ public:
             Check(carry_);
             carry_.clear();
         }
-        if (utf8_.valid && (utf8_.multiByte || preferred == TextEncoding::Utf8))
+        if (utf8_.valid && preferred == TextEncoding::Utf8)
             return {TextEncoding::Utf8, false, lfOnly};
         return {preferred == TextEncoding::Utf8 ? TextEncoding::Cp866 : preferred, false, false};
+    }
+
+    // Whether the file is well-formed UTF-8 beyond ASCII without a mark and
+    // with a code page preferred: then only DetectEncoding's whole rule (is
+    // it plausible text?) can tell. Asked after Result.
+    bool NeedsWholeRule(TextEncoding preferred) const
+    {
+        return head_ != kUtf8ByteOrderMark && preferred != TextEncoding::Utf8 && utf8_.valid && utf8_.multiByte;
     }
 
     // The decoded size, close from above for the code pages' letters (two
@@ -311,7 +320,12 @@ DocumentEncoding LoadDocumentInPieces(const std::string& path, const std::string
     // neither the file nor its decoded text is ever whole in memory.
     EncodingScan scan(editorEol.size() > 1);
     Platform::ReadFileInPieces(path, pieceSize, [&scan](std::string_view bytes) { scan.Add(bytes); });
-    const DocumentEncoding encoding = scan.Result(preferred);
+    DocumentEncoding encoding = scan.Result(preferred);
+    if (scan.NeedsWholeRule(preferred)) {
+        // A UTF-8 file, almost always: the rule reads the file itself, once,
+        // before the editor makes its room.
+        encoding = DetectEncoding(Platform::ReadWholeFile(path), preferred);
+    }
     sink.Expect(scan.ExpectedSize(encoding.encoding, editorEol.size()));
 
     const AppendConverted decode = Decoder(encoding.encoding);

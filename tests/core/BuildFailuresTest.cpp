@@ -170,7 +170,7 @@ TEST_F(BuildFailuresTest, WhatTheCapturedRunCouldNotGiveIsSaid)
         {"hung", hung, "не закончил работу за 60 с и был остановлен"},
         {"killed", killed, "был прерван (сигнал 9)"},
         {"huge", huge, "Компилятор вывел 5120 КБ, показаны первые 1 КБ."},
-        {"foreign", foreign, "Русские буквы в сообщениях компилятора ниже могут быть показаны неверно"},
+        {"foreign", foreign, "Русские буквы в сообщениях компилятора выше могут быть показаны неверно"},
         {"silent", silent, "завершился с кодом 1 и ничего не сообщил"},
     };
     for (const Case& c : cases) {
@@ -196,7 +196,10 @@ TEST_F(BuildFailuresTest, TooManyMessagesAreCutAndCounted)
     Routines::BuildContext context = Context();
     const Routines::BuildReport report = Routines::CompileC(context);
     EXPECT_EQ(report.messages.size(), Routines::kMostDiagnosticRows + 2);
-    EXPECT_EQ(report.messages[1].text, "Показаны первые 300 сообщений из 1000.");
+    // The summary, the first error right after it, what could not be shown at the end.
+    EXPECT_EQ(report.messages[0].text, "Компиляция не удалась. Ошибок: 1000, предупреждений: 0.");
+    EXPECT_EQ(report.messages[1].line, 1);
+    EXPECT_EQ(report.messages.back().text, "Показаны первые 300 сообщений из 1000.");
 }
 
 // A direction control in the compiler's output (from a name or a string of
@@ -271,6 +274,13 @@ TEST_F(BuildFailuresTest, CompilerNotFoundNamesThePathAndTheSetting)
             EXPECT_NE(text.find("Компилятор не найден: " + c.path), std::string::npos) << text;
             EXPECT_NE(text.find(c.setting), std::string::npos) << text;
             EXPECT_NE(text.find("«Сервис» → «Настройки»"), std::string::npos) << text;
+            // A pupil cannot install anything, and a minimal Debian has no sudo.
+            EXPECT_EQ(text.find("sudo"), std::string::npos) << text;
+            if (c.os == "linux" && c.dirGcc.empty())
+                EXPECT_NE(text.find("Попросите учителя установить компилятор gcc (команда администратора: apt install "
+                                    "gcc)"),
+                          std::string::npos)
+                    << text;
         }
     }
 }
@@ -295,7 +305,12 @@ TEST_F(BuildFailuresTest, RunWithoutProgramOrTerminalSaysWhatToDo)
             start();
             ADD_FAILURE() << "no failure";
         } catch (const Routines::BuildProblem& problem) {
-            EXPECT_NE(std::string(problem.what()).find("sudo apt install xterm"), std::string::npos) << problem.what();
+            const std::string text = problem.what();
+            EXPECT_NE(text.find("Попросите учителя установить программу xterm (команда администратора: apt install "
+                                "xterm)"),
+                      std::string::npos)
+                << text;
+            EXPECT_EQ(text.find("sudo"), std::string::npos) << text;
         }
     }
     EXPECT_TRUE(process.events.empty());
@@ -372,7 +387,7 @@ TEST(FailedCompileReportTest, ColumnsAndTheCodePageRowFollowTheDocument)
     const Routines::CompiledSource windowsCp1251{"const char* s = \"мир\";",
                                                  Routines::ReadingOfCompileLine("g++.exe prog.cpp -o prog.exe",
                                                                                 Routines::TextEncoding::Cp1251)};
-    const std::string codePageRow = "Русские буквы в сообщениях компилятора ниже могут быть показаны неверно: компилятор "
+    const std::string codePageRow = "Русские буквы в сообщениях компилятора выше могут быть показаны неверно: компилятор "
                                     "вывел их в другой кодировке.";
     struct Case {
         const char* name;

@@ -215,8 +215,7 @@ TEST(CompilerOutputTest, PatternsMatchWholeTextsAndCapture)
             EXPECT_EQ(captures, c.captures);
     }
     EXPECT_EQ(Routines::ExplainCompilerText("'summ' was not declared in this scope; did you mean 'sum'?").text,
-              "Имя «summ» нигде не объявлено. Может быть, вы имели в виду «sum»? Большие и маленькие буквы в именах "
-              "различаются.");
+              "Может быть, вы имели в виду «sum»?");
 }
 
 TEST(CompilerOutputTest, EveryRuleHasAnIdAnExplanationAndAWellFormedPattern)

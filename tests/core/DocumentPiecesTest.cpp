@@ -81,6 +81,7 @@ TEST_F(DocumentPiecesTest, PiecesPutTogetherAreTheWholeLoadForEveryPieceSize)
         {"overlong", "\xC0\x80\r\n", TextEncoding::Cp866},
         {"five continuations", "\xE2\x94\x80\x80\x80\x80\x80", TextEncoding::Cp866},
         {"ASCII preferring UTF-8", "plain\r\n", TextEncoding::Utf8},
+        {"a mark at the end", "\x1c\rJ\xEF\xBB\xBF", TextEncoding::Cp866},
     };
     for (const PiecesCase& c : cases) {
         const std::string file = Write(c.file);

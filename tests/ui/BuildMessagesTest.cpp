@@ -189,7 +189,7 @@ TEST_F(BuildMessagesTest, MissingHeaderIsExplainedAndAWorkingBuildHidesThePanel)
     ASSERT_TRUE(Shown());
     const int row = RowWith(QStringLiteral("строка 1, столбец 10: ошибка: iostrem: No such file or directory"));
     ASSERT_GE(row, 0) << RowsText();
-    EXPECT_TRUE(Rows()[row].contains(QStringLiteral("Файл «iostrem» не найден")));
+    EXPECT_TRUE(Rows()[row].contains(QStringLiteral("Может быть, вы имели в виду #include <iostream>?"))) << RowsText();
 
     Compile("#include <iostream>\nint main() { return 0; }");
     EXPECT_FALSE(Shown());
@@ -291,7 +291,7 @@ TEST_F(BuildMessagesTest, FloodOfOutputIsShownCutAndSaid)
     ASSERT_TRUE(Shown());
     const std::string rows = RowsText();
     EXPECT_NE(rows.find("показаны первые 1024 КБ"), std::string::npos) << rows.substr(0, 2000);
-    EXPECT_NE(rows.find("Русские буквы в сообщениях компилятора ниже могут быть показаны неверно"), std::string::npos)
+    EXPECT_NE(rows.find("Русские буквы в сообщениях компилятора выше могут быть показаны неверно"), std::string::npos)
         << rows.substr(0, 2000);
     EXPECT_GE(RowWith(QStringLiteral("строка 1, столбец 1: ошибка: expected ';' before 'x'")), 0);
     EXPECT_TRUE(Form1->SynEdit1->isEnabled());
@@ -347,7 +347,9 @@ TEST_F(BuildMessagesTest, NoTerminalNamesThePackageAndStartsNothing)
         Form1->BuildMessages->Dismiss();
         button->click();
         ASSERT_TRUE(Shown());
-        EXPECT_TRUE(Rows().join(QString()).contains(QStringLiteral("sudo apt install xterm"))) << RowsText();
+        EXPECT_TRUE(Rows().join(QString()).contains(
+            QStringLiteral("Попросите учителя установить программу xterm (команда администратора: apt install xterm)")))
+            << RowsText();
     }
     EXPECT_EQ(process->starts, 0);
     EXPECT_TRUE(errors->messages.isEmpty());

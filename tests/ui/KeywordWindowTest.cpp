@@ -197,6 +197,27 @@ TEST_F(KeywordWindowTest, SaveThenCloseBoxKeepsTheOldCompletionList)
     EXPECT_EQ(CompletionItems(), (QStringList{"int", "char"}));
 }
 
+#ifndef _WIN32
+// A key_ccpp.ini planted as a link in the settings folder: «Сохранить»
+// replaces the link by a file of its own and leaves what it named alone.
+TEST_F(KeywordWindowTest, SaveReplacesAPlantedLinkInsteadOfWritingThroughIt)
+{
+    const QString elsewhere = documentFolder.path() + QStringLiteral("/чужой файл.txt");
+    TestSupport::WriteBytes(elsewhere, "int\r\nchar\r\n");
+    ASSERT_TRUE(QFile::link(elsewhere, KeywordPath()));
+    Start();
+    WithKeywordWindow([this](TForm4* form) {
+        TypeInto(form->Edit1, QStringLiteral("float"));
+        Click(form->Button3);
+        Click(form->Button2);
+        form->close();
+    });
+    EXPECT_FALSE(QFileInfo(KeywordPath()).isSymLink());
+    EXPECT_EQ(StoredKeywords(), "int\r\nchar\r\nfloat\r\n");
+    EXPECT_EQ(TestSupport::ReadBytes(elsewhere), "int\r\nchar\r\n");
+}
+#endif
+
 TEST_F(KeywordWindowTest, UnsavedAdditionsAreAskedAboutOnExitAndLostOnNo)
 {
     WriteKeywords("int\r\nchar\r\n");

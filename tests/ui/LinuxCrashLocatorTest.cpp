@@ -67,6 +67,24 @@ protected:
     bool timed = false; // looks again and again until the time limit stops it
 };
 
+// Neither gdb nor the program runs on: no live process names the folder.
+void NothingRunsIn(const std::string& folder)
+{
+    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+        std::ifstream in(entry.path() / "cmdline");
+        std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        const std::string state = [&] {
+            std::ifstream status(entry.path() / "stat");
+            std::string text;
+            std::getline(status, text);
+            const std::size_t close = text.rfind(')');
+            return close == std::string::npos || close + 2 >= text.size() ? std::string() : text.substr(close + 2, 1);
+        }();
+        if (state != "Z")
+            EXPECT_EQ(line.find(folder), std::string::npos) << entry.path() << ": " << line;
+    }
+}
+
 const char* const kIndex = "#include <iostream>\n"
                            "using namespace std;\n"
                            "int main()\n"
@@ -158,6 +176,27 @@ TEST_F(CrashLocatorTest, ACopyThatDoesNotCompileSaysSo)
     EXPECT_FALSE(fs::exists(copyFolder));
 }
 
+// A debugger that hangs before it runs the program: a stand-in "gdb" on
+// PATH that never ends. The limit stops it by the id its start wrote.
+TEST_F(CrashLocatorTest, AHangingDebuggerIsStoppedToo)
+{
+    const fs::path bin = fs::path(dir.path().toStdString()) / "bin";
+    fs::create_directories(bin);
+    // It keeps its arguments (the copy's paths) in its command line, so that
+    // the check below would see it running.
+    std::ofstream(bin / "gdb") << "#!/bin/sh\nexec /bin/sh -c 'while :; do :; done' zevra-hung-gdb \"$@\"\n";
+    fs::permissions(bin / "gdb", fs::perms::owner_all);
+    const std::string path = std::getenv("PATH");
+    ::setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    locator->SetTimeLimit(std::chrono::milliseconds(0), std::chrono::milliseconds(0));
+    timed = true;
+    Find("int main() { int* p = nullptr; return *p; }\n", "access-violation");
+    ::setenv("PATH", path.c_str(), 1);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].text, "Поиск строки длился дольше 0 с и был остановлен: отладчик и программа закрыты.");
+    NothingRunsIn(copyFolder);
+}
+
 TEST_F(CrashLocatorTest, TheTimeLimitStopsTheDebuggerAndTheProgram)
 {
     locator->SetTimeLimit(std::chrono::milliseconds(0));
@@ -167,20 +206,7 @@ TEST_F(CrashLocatorTest, TheTimeLimitStopsTheDebuggerAndTheProgram)
     EXPECT_EQ(rows[0].text, "Поиск строки длился дольше 0 с и был остановлен: отладчик и программа закрыты.");
     EXPECT_EQ(rows[0].action, Routines::RowAction::FindLine);
     EXPECT_FALSE(fs::exists(copyFolder));
-    // Neither gdb nor the program runs on: no process names the copy's folder.
-    for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
-        std::ifstream in(entry.path() / "cmdline");
-        std::string line((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        const std::string state = [&] {
-            std::ifstream status(entry.path() / "stat");
-            std::string text;
-            std::getline(status, text);
-            const std::size_t close = text.rfind(')');
-            return close == std::string::npos || close + 2 >= text.size() ? std::string() : text.substr(close + 2, 1);
-        }();
-        if (state != "Z")
-            EXPECT_EQ(line.find(copyFolder), std::string::npos) << entry.path() << ": " << line;
-    }
+    NothingRunsIn(copyFolder);
 }
 
 } // namespace

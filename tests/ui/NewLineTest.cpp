@@ -3,6 +3,7 @@
 // auto-indentation, and one undo takes it all back.
 
 #include "EditorTestSupport.h"
+#include "ui/editor/ChangeBar.h"
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,27 @@ TEST_F(NewLineTest, RunsOfTypingAndEntersUndoAsTheirSteps)
         else
             EXPECT_EQ(Text(editor), TestSupport::WithLfLineBreaks(afterText)) << c.marked << " + " << c.keys;
     }
+}
+
+// Redo looks at the step after the one it redoes (to take a trim along):
+// that look leaves the next step's line as the change bar had it.
+TEST_F(NewLineTest, RedoMarksOnlyTheLinesOfTheStepItRedoes)
+{
+    Put(editor, "a|\nb");
+    EditorTest::Type(editor, QStringLiteral("x"));
+    EditorTest::PlaceCaret(editor, 1, 1);
+    EditorTest::Type(editor, QStringLiteral("y"));
+    Press(editor, {Qt::Key_Z, Qt::ControlModifier});
+    Press(editor, {Qt::Key_Z, Qt::ControlModifier});
+    ASSERT_EQ(Text(editor), "a\nb");
+    Ui::MarkModifiedLinesSaved(editor);
+    Press(editor, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier});
+    EXPECT_EQ(Text(editor), "ax\nb");
+    EXPECT_TRUE(Ui::IsLineModified(editor, 0));
+    EXPECT_FALSE(Ui::IsLineModified(editor, 1));
+    Press(editor, {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier});
+    EXPECT_EQ(Text(editor), "ax\nby");
+    EXPECT_TRUE(Ui::IsLineModified(editor, 1));
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include <QFontInfo>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
@@ -326,6 +328,27 @@ TEST_F(SettingsWindowTest, ChosenFolderIsShownNativeAndSavedWithMode3)
     });
     EXPECT_EQ(IniText(), "[System]\r\nDirGCC=" + folder.toStdString() + "\r\nactiv_compil=3\r\n");
 }
+
+#ifndef _WIN32
+// A gcc.ini planted as a link in the settings folder: «Сохранить» replaces
+// the link by a file of its own; what the link names is neither written nor
+// copied into the new file.
+TEST_F(SettingsWindowTest, SaveReplacesAPlantedLinkInsteadOfWritingThroughIt)
+{
+    const QString elsewhere = documentFolder.path() + QStringLiteral("/чужой файл.txt");
+    TestSupport::WriteBytes(elsewhere, "[Secret]\r\nkey=value\r\n");
+    ASSERT_TRUE(QFile::link(elsewhere, IniPath()));
+    Start();
+    const QString folder = QDir::toNativeSeparators(documentFolder.path());
+    ShowSettings([&] {
+        ChooseFolder(documentFolder.path());
+        PressSave();
+    });
+    EXPECT_FALSE(QFileInfo(IniPath()).isSymLink());
+    EXPECT_EQ(IniText(), "[System]\r\nDirGCC=" + folder.toStdString() + "\r\nactiv_compil=3\r\n");
+    EXPECT_EQ(TestSupport::ReadBytes(elsewhere), "[Secret]\r\nkey=value\r\n");
+}
+#endif
 
 TEST_F(SettingsWindowTest, FailedWriteReportsKeepsTheWindowOpenAndTheFolderAsItWas)
 {

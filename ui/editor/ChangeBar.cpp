@@ -33,6 +33,11 @@ void ChangeBar::OnModified(int position, int modificationType, int linesAdded)
 {
     if ((modificationType & (QsciScintilla::SC_MOD_INSERTTEXT | QsciScintilla::SC_MOD_DELETETEXT)) == 0)
         return;
+    // The redo's look at the next step changes nothing in the end.
+    if (trailingBlanks_ == nullptr)
+        trailingBlanks_ = editor_->findChild<TrailingBlanks*>();
+    if (trailingBlanks_ != nullptr && trailingBlanks_->LookingAhead())
+        return;
     const long first = Send(editor_, QsciScintilla::SCI_LINEFROMPOSITION, static_cast<unsigned long>(position));
     // An insertion touches its first line and every line it adds; a deletion
     // leaves one joined line.

@@ -8,6 +8,8 @@ class QsciScintilla;
 
 namespace Ui {
 
+class TrailingBlanks;
+
 // Follows the editor's modifications and marks the lines they touch; one
 // per editor, a child of it. The work per edit is proportional to the lines
 // the edit touches.
@@ -20,6 +22,7 @@ private:
     void OnModified(int position, int modificationType, int linesAdded);
 
     QsciScintilla* editor_;
+    const TrailingBlanks* trailingBlanks_ = nullptr; // found on first use: made after this
 };
 
 // Turns every yellow (modified) line green; the save commands call it after

@@ -196,6 +196,7 @@ void TrailingBlanks::Redo()
     const long caret = Send(editor_, QsciScintilla::SCI_GETCURRENTPOS);
     const long line = Send(editor_, QsciScintilla::SCI_LINEFROMPOSITION, U(caret));
     const long column = Send(editor_, QsciScintilla::SCI_GETCOLUMN, U(caret));
+    lookingAhead_ = true;
     while (Send(editor_, QsciScintilla::SCI_CANREDO) != 0) {
         trimReplayed_ = false;
         Send(editor_, QsciScintilla::SCI_REDO);
@@ -204,6 +205,7 @@ void TrailingBlanks::Redo()
             break;
         }
     }
+    lookingAhead_ = false;
     trimReplayed_ = false;
     Send(editor_, QsciScintilla::SCI_GOTOPOS, U(Send(editor_, QsciScintilla::SCI_FINDCOLUMN, U(line), column)));
 }

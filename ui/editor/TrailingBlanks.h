@@ -32,6 +32,9 @@ public:
     // line of blanks still undoes at once.
     void Undo();
     void Redo();
+    // Redo is looking at the step after the one it redid (redoing it, and
+    // undoing it again unless it is a trim): its changes mark no line.
+    bool LookingAhead() const { return lookingAhead_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +57,7 @@ private:
     bool scheduled_ = false;
     bool userInput_ = false;
     bool trimReplayed_ = false; // a trim's step was just undone or redone
+    bool lookingAhead_ = false;
 };
 
 // The editor's undo and redo through its TrailingBlanks (plain undo and

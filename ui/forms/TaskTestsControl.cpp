@@ -4,6 +4,7 @@
 #include "core/PathRules.h"
 #include "core/tasks/TaskTestRun.h"
 #include "platform/FileSystem.h"
+#include "platform/LoopbackListener.h"
 #include "platform/TestFiles.h"
 #include "platform/TestProcess.h"
 #include "ui/editor/EditorText.h"
@@ -15,6 +16,8 @@
 #include "ui/widgets/TextConversion.h"
 
 #include <QDesktopServices>
+
+#include <algorithm>
 #include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -115,10 +118,113 @@ TaskTestsControl::TaskTestsControl(TForm1& window) : QObject(&window), window_(w
     folderOpener_ = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
 }
 
+// Starts and stops the receiver with the «Тесты» page's visibility.
+class PageWatch : public QObject {
+public:
+    PageWatch(QObject* parent, std::function<void(bool)> shown) : QObject(parent), shown_(std::move(shown)) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show || event->type() == QEvent::Hide)
+            shown_(event->type() == QEvent::Show);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void(bool)> shown_;
+};
+
 TaskTestsControl::~TaskTestsControl()
 {
     StopRun();
     JoinWorker();
+    StopReceiver();
+}
+
+void TaskTestsControl::StartReceiver()
+{
+    if (receiver_.joinable())
+        return;
+    receiverStop_ = std::make_shared<std::atomic<bool>>(false);
+    receiver_ = std::thread([this, stop = receiverStop_, port = receiverPort_] {
+        std::unique_ptr<Platform::LoopbackListener> listener;
+        try {
+            listener = std::make_unique<Platform::LoopbackListener>(port);
+        } catch (const std::exception&) {
+            return; // another program has the port: no receiving
+        }
+        const int listening = listener->Port();
+        receiverListening_ = listening;
+        QMetaObject::invokeMethod(this, [this] { emit ReceiverListening(); }, Qt::QueuedConnection);
+        while (!stop->load()) {
+            listener->ServeOne(100, Routines::kReceiverMostBytes + 64 * 1024, 2000,
+                               [this, listening](const std::string& bytes) -> std::optional<std::string> {
+                                   Routines::ReceiverStep step = Routines::ReceiverRead(bytes, listening);
+                                   if (!step.complete)
+                                       return std::nullopt;
+                                   if (step.task) {
+                                       QMetaObject::invokeMethod(
+                                           this, [this, task = *step.task] { WriteReceivedTask(task); },
+                                           Qt::QueuedConnection);
+                                   }
+                                   return step.reply;
+                               });
+        }
+        receiverListening_ = 0;
+    });
+}
+
+void TaskTestsControl::StopReceiver()
+{
+    if (receiverStop_)
+        receiverStop_->store(true);
+    if (receiver_.joinable())
+        receiver_.join();
+    receiverStop_.reset();
+}
+
+// Received tests are added to the current document's tests folder, named
+// by number as typed ones are: nothing of the request names a file.
+void TaskTestsControl::WriteReceivedTask(const Routines::ReceivedTask& task)
+{
+    const QString name = Ui::ToQString(task.name);
+    if (TaskTests == nullptr || Running()) {
+        if (TaskTests)
+            TaskTests->ShowFolderText(QStringLiteral("Тесты задачи «%1» не приняты: идёт проверка.").arg(name));
+        emit TaskReceived();
+        return;
+    }
+    const std::string folder = Folder();
+    if (folder.empty()) {
+        TaskTests->ShowFolderText(QStringLiteral("Тесты задачи «%1» не приняты: сначала сохраните программу, "
+                                                 "затем отправьте тесты ещё раз.").arg(name));
+        emit TaskReceived();
+        return;
+    }
+    const Routines::ProgramState& state = window_.State();
+    const std::string eol = state.OsTag == "win" ? "\r\n" : "\n";
+    const Routines::TextEncoding encoding = Routines::ProgramOutputEncoding(state.OsTag, state.FileEncoding.encoding).primary;
+    try {
+        const bool existed = Platform::DirectoryExists(folder);
+        for (const Routines::ReceivedTask::Test& test : task.tests)
+            Routines::AddTaskTest(folder, state.PathDelim, Routines::TypedTestBytes(test.input, eol, encoding),
+                                  Routines::TypedTestBytes(test.output, eol, encoding));
+        if (!existed) {
+            settings_ = TaskTests->Settings();
+            if (task.timeLimitMs > 0)
+                settings_.timeLimitMs = std::clamp(task.timeLimitMs, Routines::kShortestTimeLimitMs, Routines::kLongestTimeLimitMs);
+            Routines::WriteTestSettings(folder, state.PathDelim, settings_);
+            TaskTests->ShowSettings(settings_);
+        }
+        Reload();
+        TaskTests->ShowFolderText(QStringLiteral("Получено из браузера: задача «%1», тестов: %2.")
+                                      .arg(name)
+                                      .arg(task.tests.size()));
+    } catch (const std::exception& failure) {
+        TaskTests->ShowFolderText(QStringLiteral("Тесты задачи «%1» не записаны: %2").arg(name, Ui::ToQString(failure.what())));
+    }
+    emit TaskReceived();
 }
 
 void TaskTestsControl::JoinWorker()
@@ -183,6 +289,12 @@ void TaskTestsControl::UseTabs()
     layout->insertWidget(at + 1, LowerTabs, 0);
     LowerTabsGrip->show();
 
+    TaskTests->installEventFilter(new PageWatch(this, [this](bool shown) {
+        if (shown)
+            StartReceiver();
+        else
+            StopReceiver();
+    }));
     connect(TaskTests, &Ui::TaskTestsPanel::CheckRequested, this, &TaskTestsControl::CheckOnTests);
     connect(TaskTests, &Ui::TaskTestsPanel::StopRequested, this, &TaskTestsControl::StopRun);
     connect(TaskTests, &Ui::TaskTestsPanel::SettingsEdited, this, &TaskTestsControl::SaveSettings);

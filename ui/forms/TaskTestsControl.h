@@ -12,6 +12,7 @@
 // | TaskTests     | the «Тесты» page            | tests, verdicts, settings, a new test |
 // | TaskTestViewer| window                      | one test side by side                 |
 
+#include "core/tasks/ReceivedTests.h"
 #include "core/tasks/TestVerdict.h"
 
 #include <QObject>
@@ -49,6 +50,11 @@ public:
     // The tests folder of the current document; empty while untitled.
     std::string Folder() const;
     const std::vector<Routines::TestOutcome>& Outcomes() const { return outcomes_; }
+    // The receiver of the browser extension's tests: listening on the
+    // loopback port while the «Тесты» page is in view. Tests may ask for
+    // another port (0: any free one) before the page is first shown.
+    void SetReceiverPort(int port) { receiverPort_ = port; }
+    int ReceiverPort() const { return receiverListening_.load(); } // 0 while not listening
     // Tests: what opens a folder in the system's file manager.
     void SetFolderOpener(std::function<void(const QString&)> opener) { folderOpener_ = std::move(opener); }
 
@@ -59,6 +65,8 @@ public:
 
 signals:
     void RunFinished(); // after the summary row is shown
+    void TaskReceived();      // after received tests are written (or refused)
+    void ReceiverListening(); // the receiver's port is open
 
 private:
     void UseTabs();
@@ -70,6 +78,9 @@ private:
     void TestDone(std::size_t index, const Routines::TestOutcome& outcome, unsigned generation);
     void RunDone(unsigned generation);
     void JoinWorker();
+    void StartReceiver();
+    void StopReceiver();
+    void WriteReceivedTask(const Routines::ReceivedTask& task);
 
     TForm1& window_;
     std::vector<Routines::TaskTest> tests_;
@@ -82,4 +93,8 @@ private:
     Routines::OutputEncoding runEncoding_; // of the run's program
     unsigned generation_ = 0;
     std::function<void(const QString&)> folderOpener_;
+    int receiverPort_ = Routines::kReceiverPort;
+    std::thread receiver_;
+    std::shared_ptr<std::atomic<bool>> receiverStop_;
+    std::atomic<int> receiverListening_{0};
 };

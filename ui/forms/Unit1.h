@@ -38,6 +38,8 @@
 // | SaveDialog_html  | file dialog, made on first use | HTML export                                    |
 // | SynExporterHTML1 | HTML exporter                  | the text as a coloured HTML page               |
 // | ProcessUTF8_1    | console process                | starts tools and programs in a new console     |
+// | ProgramEndWatcher| watch of the started program   | tells BuildMessages how the program ended      |
+// | LineFinder       | crash search («Найти строку»)  | a debug copy under gdb finds the crash's line  |
 // | TaskTestsControl | task tests (TaskTestsControl.h)| the «Тесты» menu, the lower tabs, the test runs|
 
 #include "core/document/DocumentKind.h"

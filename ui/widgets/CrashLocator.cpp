@@ -131,7 +131,7 @@ void CrashLocator::Check()
         // that hangs before it starts the program is stopped by its own id.
         const std::vector<long long> ids = ReadIds(pidPath_);
         const bool bothKnown = ids.size() >= 2 && ids[1] > 0;
-        if (!bothKnown && std::chrono::steady_clock::now() < deadline_ + kStartGrace)
+        if (!bothKnown && std::chrono::steady_clock::now() < deadline_ + startGrace_)
             return;
         Platform::StopProcesses(ids);
         if (!ids.empty() && ids[0] > 0)

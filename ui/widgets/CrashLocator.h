@@ -59,11 +59,15 @@ public:
     // Tests: the console process, the compiler run and the time limit.
     void SetConsoleProcess(std::unique_ptr<Platform::ConsoleProcess> process);
     void SetCompiler(Compiler compiler);
-    void SetTimeLimit(std::chrono::milliseconds limit) { timeLimit_ = limit; }
+    void SetTimeLimit(std::chrono::milliseconds limit, std::chrono::milliseconds startGrace = kStartGrace)
+    {
+        timeLimit_ = limit;
+        startGrace_ = startGrace;
+    }
     static constexpr int kCpuSeconds = 60;
     // After the time limit, how long a debugger that has not started the
     // program yet gets before it is stopped alone.
-    static constexpr std::chrono::seconds kStartGrace{10};
+    static constexpr std::chrono::milliseconds kStartGrace{10000};
 
     // The folder of the current or last search (empty after it was removed).
     const std::string& Folder() const { return folder_; }
@@ -79,6 +83,7 @@ private:
     Compiler compiler_;
     QTimer timer_;
     std::chrono::milliseconds timeLimit_{std::chrono::minutes(10)};
+    std::chrono::milliseconds startGrace_{kStartGrace};
     std::chrono::steady_clock::time_point deadline_;
     std::string folder_;
     std::string reportPath_;

@@ -18,6 +18,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <functional>
 
 namespace Ui {
 namespace {
