@@ -94,7 +94,7 @@ bool FitsAnsiCodePage(const std::wstring& text)
 std::wstring WithReachableTemporaryFolder(const std::wstring& variable)
 {
     const std::wstring name = NameOf(variable);
-    if (!SameText(name, L"TMP") && !SameText(name, L"TEMP"))
+    if ((!SameText(name, L"TMP") && !SameText(name, L"TEMP")) || name.size() >= variable.size())
         return variable;
     const std::wstring folder = variable.substr(name.size() + 1);
     if (folder.empty() || FitsAnsiCodePage(folder))
