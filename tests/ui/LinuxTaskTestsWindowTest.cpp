@@ -284,7 +284,11 @@ TEST_F(LinuxTaskTestsWindowTest, NoTestsNoCompileAndNoFolder)
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("задача 1.exe")));
     EXPECT_FALSE(QDir(TestsFolder()).exists());
     std::vector<QString> opened;
-    Tests()->SetFolderOpener([&opened](const QString& path) { opened.push_back(path); });
+    bool opens = true;
+    Tests()->SetFolderOpener([&opened, &opens](const QString& path) {
+        opened.push_back(path);
+        return opens;
+    });
     Form1->TestsFolderClick();
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(Panel()->FolderLabel->text().startsWith(QStringLiteral("Папки тестов ещё нет")));
@@ -292,6 +296,13 @@ TEST_F(LinuxTaskTestsWindowTest, NoTestsNoCompileAndNoFolder)
     Form1->TestsFolderClick();
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0] + QStringLiteral("/"), TestsFolder());
+    // A system with no file manager: the pupil is told where the folder is.
+    opens = false;
+    Form1->TestsFolderClick();
+    ASSERT_EQ(opened.size(), 2u);
+    const QString text = Panel()->FolderLabel->text();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Не удалось открыть папку тестов «") + opened[1] + QStringLiteral("»")))
+        << text.toStdString();
 }
 
 } // namespace

@@ -116,7 +116,7 @@ QString RichDifference(const Routines::Difference& difference, const Routines::O
 TaskTestsControl::TaskTestsControl(TForm1& window) : QObject(&window), window_(window)
 {
     setObjectName(QStringLiteral("TaskTestsControl"));
-    folderOpener_ = [](const QString& folder) { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
+    folderOpener_ = [](const QString& folder) { return QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); };
 }
 
 // Starts and stops the receiver with the «Тесты» page's visibility.
@@ -363,7 +363,11 @@ void TaskTestsControl::OpenTestsFolder()
         TaskTests->ShowFolderText(QStringLiteral("Папки тестов ещё нет: она появится, когда вы добавите первый тест."));
         return;
     }
-    folderOpener_(Ui::ToQString(folder));
+    const QString shown = Ui::ToQString(folder);
+    if (!folderOpener_(shown))
+        TaskTests->ShowFolderText(QStringLiteral("Не удалось открыть папку тестов «%1»: в системе нет программы, которая "
+                                                 "показывает папки. Откройте эту папку сами, например в файловом менеджере.")
+                                      .arg(shown));
 }
 
 void TaskTestsControl::SaveSettings()

@@ -56,8 +56,9 @@ public:
     // another port (0: any free one) before the page is first shown.
     void SetReceiverPort(int port) { receiverPort_ = port; }
     int ReceiverPort() const { return receiverListening_.load(); } // 0 while not listening
-    // Tests: what opens a folder in the system's file manager.
-    void SetFolderOpener(std::function<void(const QString&)> opener) { folderOpener_ = std::move(opener); }
+    // Tests: what opens a folder in the system's file manager; false when
+    // the system has nothing that shows folders.
+    void SetFolderOpener(std::function<bool(const QString&)> opener) { folderOpener_ = std::move(opener); }
 
     QTabWidget* LowerTabs = nullptr;
     Ui::PanelGrip* LowerTabsGrip = nullptr;
@@ -98,7 +99,7 @@ private:
     Routines::DocumentKind runKind_ = Routines::DocumentKind::Cpp;
     int openTest_ = -1;                     // the test in the viewer
     unsigned generation_ = 0;
-    std::function<void(const QString&)> folderOpener_;
+    std::function<bool(const QString&)> folderOpener_;
     int receiverPort_ = Routines::kReceiverPort;
     std::thread receiver_;
     std::shared_ptr<std::atomic<bool>> receiverStop_;
