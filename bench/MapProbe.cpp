@@ -58,6 +58,13 @@ long PeakKib(pid_t pid)
 
 pid_t probed = 0;
 
+// A window can be gone before the probe asks to watch it; such errors are
+// expected and must not end the probe (Xlib's own handler exits).
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 void OnTimeout(int)
 {
     kill(probed, SIGKILL);
@@ -83,6 +90,7 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
+    XSetErrorHandler(IgnoreXError);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     int damageEvent = 0;
     int damageError = 0;
