@@ -130,6 +130,8 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "Имя не может начинаться с цифры. Начните его с буквы: x2, а не 2x."},
         {"digit-then-letters", "unable to find numeric literal operator 'operator\"\"*'",
          "Сразу за числом стоят буквы «{1}». Имя не может начинаться с цифры, а между числом и именем нужен знак: 2*x."},
+        {"number-suffix", "invalid suffix \"*\" on «integer|floating» constant",
+         "Сразу за числом стоят буквы «{1}». Имя не может начинаться с цифры, а между числом и именем нужен знак: 2*x."},
         {"outside-function", "expected unqualified-id before '«return|if|for|while|else|do|switch|cout|cin»'",
          "Эта команда стоит вне функции. Команды пишут внутри main, между «{» и «}»: проверьте, не закрыла ли лишняя "
          "«}» функцию раньше времени.", "outside-function"},
@@ -189,8 +191,8 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "Функция «{1}» описана два раза по-разному. Сравните её заголовок выше и описание."},
         // A toolchain folder with parts missing: copied in part, or an antivirus took a program away
         {"toolchain-part-missing", "cannot execute '*': *",
-         "Не найдена часть компилятора — программа «{1}»: папку компилятора скопировали не целиком или файл забрал "
-         "антивирус. Скопируйте её заново целиком или выберите другую: «Сервис» → «Настройки»."},
+         "Не найдена часть компилятора — программа «{1}»: папку скопировали не целиком или файл забрал антивирус. "
+         "Скопируйте папку компилятора заново целиком или выберите другую: «Сервис» → «Настройки»."},
         {"toolchain-linker-missing", "cannot find '«ld|as»'",
          "Не найдена часть компилятора — программа «{1}». Скопируйте папку компилятора заново целиком или выберите "
          "другую: «Сервис» → «Настройки»."},
@@ -242,6 +244,12 @@ const std::vector<ExplanationRule>& ExplanationRules()
         {"duplicate-case", "duplicate case value",
          "Два case с одним и тем же значением. Каждое значение пишут только в одном case."},
         // Arrays and strings
+        {"member-of-array", "request for member '*' in '*', which is of non-class type '*[*]'",
+         "«{2}» — массив, и «.{1}» у него нет. Размер массива — число в [ ] при его объявлении."},
+        {"member-of-simple", "request for member '*' in '*', which is of non-class type '*'",
+         "У «{2}» нет «.{1}»: точку и имя после переменной пишут у string и vector, например s.length()."},
+        {"power-stars", "invalid type argument of unary '*'*",
+         "Перед значением стоит лишняя звёздочка «*». Проверьте знаки умножения в этой строке."},
         {"not-an-array", "invalid types '*' for array subscript",
          "Квадратные скобки [ ] ставят только после массива. Проверьте, что переменная объявлена с размером в [ ]."},
         {"too-many-initializers", "too many initializers for '*'",
@@ -295,6 +303,7 @@ const std::vector<ExplanationRule>& ExplanationRules()
          "Переменная, объявленная в case, видна и в следующих case. Возьмите команды этого case в скобки { }."},
         {"break-outside", "break statement not within loop or switch", "break пишут только внутри цикла или switch."},
         {"continue-outside", "continue statement not within a loop", "continue пишут только внутри цикла."},
+        {"colon-missing", "expected ':' before *", "Здесь нужно двоеточие «:»."},
         {"do-without-while", "expected 'while' before *", "После do { ... } нужен while (условие);"},
         // Building the program
         {"no-main", "undefined reference to '«main|WinMain|WinMain@16»'",

@@ -230,11 +230,15 @@ def on_stop(event):
 def on_exit(event):
     if state["signal"] is None and hasattr(event, "exit_code"):
         state["exit"] = event.exit_code
+def write_ids(program):
+    # Whole or not at all: Zevra stops the processes these ids name.
+    with open(PIDS + ".new", "w") as f:
+        f.write("%d %d\n" % (os.getpid(), program))
+    os.replace(PIDS + ".new", PIDS)
 def on_objfile(event):
     pid = gdb.selected_inferior().pid
     if pid:
-        with open(PIDS, "w") as f:
-            f.write("%d %d\n" % (os.getpid(), pid))
+        write_ids(pid)
 gdb.events.stop.connect(on_stop)
 gdb.events.exited.connect(on_exit)
 gdb.events.new_objfile.connect(on_objfile)
@@ -244,8 +248,7 @@ for setting in ("pagination off", "confirm off", "print elements 20", "width 0",
     except gdb.error:
         pass
 try:
-    with open(PIDS, "w") as f:
-        f.write("%d 0\n" % os.getpid())
+    write_ids(0)
     gdb.execute("run", to_string=True)
 except gdb.error as e:
     out.append("error\t" + clean(e))

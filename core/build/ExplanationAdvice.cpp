@@ -202,7 +202,8 @@ Advice NameAdvice(std::string_view printedName, std::string_view printedSuggesti
     const std::string quoted = QuotedName(name);
     const WordPlace place = PlaceOf(context);
     const bool known = Known(context);
-    const std::vector<std::string> words = known ? CodeWords(*context.source) : std::vector<std::string>();
+    static const std::vector<std::string> none;
+    const std::vector<std::string>& words = known ? CodeWords(*context.source) : none;
     const auto inProgram = [&](std::string_view word) {
         return std::find(words.begin(), words.end(), word) != words.end();
     };
@@ -251,6 +252,14 @@ Advice NameAdvice(std::string_view printedName, std::string_view printedSuggesti
         advice.text = DidYouMean(name, std::string(compilerSuggestion));
         return advice;
     }
+    // "elseif": two words written together.
+    for (std::size_t cut = 2; cut + 2 <= name.size(); ++cut) {
+        if (IsPupilKeyword(name.substr(0, cut)) && IsPupilKeyword(name.substr(cut))) {
+            advice.text = "Может быть, вы имели в виду «" + std::string(name.substr(0, cut)) + " " +
+                          std::string(name.substr(cut)) + "»? Эти слова пишут через пробел.";
+            return advice;
+        }
+    }
     const std::string ours = ClosestPupilWord(name, context.cDocument, place);
     if (!ours.empty()) {
         advice.text = DidYouMean(name, ours);
@@ -297,7 +306,17 @@ Advice NameAdvice(std::string_view printedName, std::string_view printedSuggesti
             advice.cause = "below:" + std::string(name);
             return advice;
         }
-        if (use.line > 0 && !use.function && LineHasWord(CodeLine(*context.source, use.line), "for")) {
+        const std::string_view declaredIn = CodeLine(*context.source, use.line);
+        const std::size_t lastCode = declaredIn.find_last_not_of(" \t");
+        if (use.line > 0 && use.line < context.line && !use.function && LineHasWord(declaredIn, "for") &&
+            lastCode != std::string_view::npos && lastCode > 0 && declaredIn[lastCode] == ';' &&
+            declaredIn.substr(0, lastCode).find_last_not_of(" \t") == declaredIn.substr(0, lastCode).rfind(')')) {
+            advice.text = "После for (...) в строке " + std::to_string(use.line) + " стоит «;», и на ней цикл "
+                          "кончился. Уберите эту «;».";
+            advice.cause = "block:" + std::string(name);
+            return advice;
+        }
+        if (use.line > 0 && !use.function && LineHasWord(declaredIn, "for")) {
             advice.text = "Переменная «" + quoted + "» объявлена в заголовке цикла for в строке " + std::to_string(use.line) +
                           " и видна только внутри цикла. Объявите её выше, до цикла.";
             advice.cause = "block:" + std::string(name);
@@ -586,7 +605,18 @@ bool ReadingAdvice(std::string_view id, const std::vector<std::string>& captures
     if (id == "semicolon" || id == "semicolon-declaration")
         return SemicolonAdvice(context, advice);
     if (id == "value-missing") {
-        const std::string_view token = Unquoted(capture(1));
+        // "'int'" or "'>' token": the word or sign between the quotes
+        std::string_view token = capture(1);
+        if (token.size() >= 2 && token.front() == '\'') {
+            const std::size_t close = token.find('\'', 1);
+            token = close == std::string_view::npos ? token : token.substr(1, close - 1);
+        }
+        const WordPlace place = PlaceOf(context);
+        if (place.known && EndsWith(place.before, "=") && (token == ">" || token == "<")) {
+            advice.text = std::string("Знак «") + (token == ">" ? "больше" : "меньше") + " или равно» пишут так: " +
+                          (token == ">" ? ">=" : "<=") + ", знак «=» — вторым.";
+            return true;
+        }
         if (IsTypeName(token)) {
             advice.text = "Тип пишут только при объявлении. При вызове функции в скобках пишут одни значения: f(a, b), "
                           "а не f(int a, int b).";
@@ -603,11 +633,66 @@ bool ReadingAdvice(std::string_view id, const std::vector<std::string>& captures
         advice.text = "Слова «#" + QuotedName(capture(0)) + "» в языке нет. Файлы подключают строкой #include <iostream>.";
         return true;
     }
+    if (id == "name-starts-with-digit" || (id == "name-expected" && EndsWith(capture(1), "numeric constant"))) {
+        // "float x = 3,5;": a decimal comma makes a second name of "5".
+        const WordPlace place = PlaceOf(context);
+        const std::string_view before = place.before;
+        if (place.known && EndsWith(before, ",") && before.size() >= 2 &&
+            std::isdigit(static_cast<unsigned char>(before[before.size() - 2]))) {
+            advice.text = "Дробные числа пишут с точкой: 3.5, а не 3,5.";
+            return true;
+        }
+        if (id == "name-expected") {
+            advice.text = "Имя не может начинаться с цифры. Начните его с буквы: x2, а не 2x.";
+            return true;
+        }
+        return false;
+    }
     if (id == "format-type") {
         // scanf wants where to put the value: "int *" for an "int".
         if (EndsWith(capture(1), "*") && !EndsWith(capture(3), "*")) {
             advice.text = "В scanf перед именем переменной нужен знак &: scanf(\"%d\", &a);";
             return true;
+        }
+        return false;
+    }
+    if (id == "colon-missing" && Known(context)) {
+        const std::string_view code = Line(context);
+        if (LineHasWord(code, "case") || LineHasWord(code, "default")) {
+            advice.text = "После case и его значения нужно двоеточие: case 2:";
+            return true;
+        }
+        return false;
+    }
+    if (id == "power-stars" && Known(context) && Line(context).find("**") != std::string_view::npos) {
+        advice.text = "Знака степени «**» нет: пишите r * r или pow(r, 2) из <cmath>.";
+        return true;
+    }
+    if (id == "cannot-convert") {
+        // "cannot convert 'std::…::length' from type '… (std::…::)() const …'": a function named without its ( ).
+        const std::string_view rest = capture(0);
+        const std::size_t from = rest.find("' from type '");
+        if (from != std::string_view::npos && rest.find(")(", from) != std::string_view::npos) {
+            std::string_view name = rest.substr(0, from);
+            if (!name.empty() && name.front() == '\'')
+                name.remove_prefix(1);
+            const std::size_t colons = name.rfind("::");
+            if (colons != std::string_view::npos)
+                name.remove_prefix(colons + 2);
+            advice.text = "После «" + QuotedName(name) + "» нужны скобки: " + QuotedName(name) + "().";
+            return true;
+        }
+        return false;
+    }
+    if (id == "not-a-function" && Known(context)) {
+        const std::string name(capture(0));
+        for (const std::string& code : context.source->lines) {
+            const std::size_t at = code.find(name + "[");
+            if (at != std::string::npos && LineHasWord(code, name) && FindDeclaration(*context.source, name).line > 0) {
+                advice.text = "«" + QuotedName(name) + "» — массив: его элементы пишут в квадратных скобках, " + name +
+                              "[i], а не " + name + "(i).";
+                return true;
+            }
         }
         return false;
     }

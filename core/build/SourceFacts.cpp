@@ -184,6 +184,29 @@ bool IsTypeWord(std::string_view word)
     return types.count(word) != 0;
 }
 
+std::vector<std::string> WordsOf(const std::vector<std::string>& lines)
+{
+    std::set<std::string> seen;
+    std::vector<std::string> words;
+    for (const std::string& line : lines) {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            if (!IsWordByte(line[i])) {
+                ++i;
+                continue;
+            }
+            std::size_t end = i;
+            while (end < line.size() && IsWordByte(line[end]))
+                ++end;
+            std::string word = line.substr(i, end - i);
+            if (!(word[0] >= '0' && word[0] <= '9') && seen.insert(word).second)
+                words.push_back(std::move(word));
+            i = end;
+        }
+    }
+    return words;
+}
+
 } // namespace
 
 SourceFacts ReadSourceFacts(std::string_view text, bool cDocument)
@@ -203,6 +226,7 @@ SourceFacts ReadSourceFacts(std::string_view text, bool cDocument)
         if (facts.usingStdLine == 0 && IsUsingStd(code))
             facts.usingStdLine = static_cast<int>(i) + 1;
     }
+    facts.words = WordsOf(facts.lines);
     return facts;
 }
 
@@ -233,27 +257,9 @@ bool LineHasWord(std::string_view line, std::string_view name)
     return false;
 }
 
-std::vector<std::string> CodeWords(const SourceFacts& facts)
+const std::vector<std::string>& CodeWords(const SourceFacts& facts)
 {
-    std::set<std::string> seen;
-    std::vector<std::string> words;
-    for (const std::string& line : facts.lines) {
-        std::size_t i = 0;
-        while (i < line.size()) {
-            if (!IsWordByte(line[i])) {
-                ++i;
-                continue;
-            }
-            std::size_t end = i;
-            while (end < line.size() && IsWordByte(line[end]))
-                ++end;
-            std::string word = line.substr(i, end - i);
-            if (!(word[0] >= '0' && word[0] <= '9') && seen.insert(word).second)
-                words.push_back(std::move(word));
-            i = end;
-        }
-    }
-    return words;
+    return facts.words;
 }
 
 std::string_view AfterWordAt(const SourceFacts& facts, int line, int column)

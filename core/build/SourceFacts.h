@@ -16,6 +16,7 @@ struct SourceFacts {
     std::vector<std::string> lines;  // code only: comments and quoted text turned into blanks
     std::vector<std::string> includes; // "iostream", "stdio.h": what the #include lines name
     int usingStdLine = 0;            // the first line (from 1) with using namespace std; 0: none
+    std::vector<std::string> words;  // the names the code holds, each once, in the order they first stand
 };
 
 SourceFacts ReadSourceFacts(std::string_view text, bool cDocument);
@@ -30,7 +31,7 @@ std::string_view CodeLine(const SourceFacts& facts, int line);
 bool LineHasWord(std::string_view line, std::string_view name);
 
 // The names (letters, digits, "_") that the program's code holds, each once.
-std::vector<std::string> CodeWords(const SourceFacts& facts);
+const std::vector<std::string>& CodeWords(const SourceFacts& facts);
 
 // The code that follows the display column (from 1) of a line, from the end
 // of the word that starts there; blanks skipped.

@@ -16,12 +16,16 @@
 namespace Ui {
 namespace {
 
-// The debugger's and the program's process ids, as the script wrote them.
+// The debugger's and the program's process ids, as the scripts wrote them.
 std::vector<long long> ReadIds(const std::string& path)
 {
     std::vector<long long> ids;
     try {
-        std::istringstream in(Platform::ReadWholeFile(path));
+        // Only a whole line counts: a half-written one could name another process.
+        const std::string text = Platform::ReadWholeFile(path);
+        if (text.empty() || text.back() != '\n')
+            return ids;
+        std::istringstream in(text);
         long long id = 0;
         while (in >> id)
             ids.push_back(id);
@@ -126,16 +130,18 @@ void CrashLocator::Check()
         return;
     }
     if (std::chrono::steady_clock::now() >= deadline_) {
-        // The debugger writes its id and the program's as they start; until
-        // both are there, the next look tries again, for a while: a debugger
-        // that hangs before it starts the program is stopped by its own id.
+        // The start script writes the debugger's id first, the debugger adds
+        // the program's when it starts it; until both are there the next look
+        // tries again, for a while: a debugger that hangs before it starts the
+        // program is stopped by its own id. Nothing is given up on before an
+        // id is known (a console that never ran the script ends by itself).
         const std::vector<long long> ids = ReadIds(pidPath_);
-        const bool bothKnown = ids.size() >= 2 && ids[1] > 0;
-        if (!bothKnown && std::chrono::steady_clock::now() < deadline_ + startGrace_)
+        const bool debuggerKnown = !ids.empty() && ids[0] > 0;
+        const bool bothKnown = debuggerKnown && ids.size() >= 2 && ids[1] > 0;
+        if (!debuggerKnown || (!bothKnown && std::chrono::steady_clock::now() < deadline_ + startGrace_))
             return;
         Platform::StopProcesses(ids);
-        if (!ids.empty() && ids[0] > 0)
-            Console().WaitForEnd(); // the debugger was the console's command: it ends now
+        Console().WaitForEnd(); // the debugger was the console's command: it ends now
         Finish(true);
     }
 }
@@ -143,8 +149,10 @@ void CrashLocator::Check()
 void CrashLocator::Finish(bool timedOut)
 {
     timer_.stop();
-    // The program may outlive a debugger that was killed with its window.
-    StopLeftovers();
+    // A debugger that wrote its report has ended the program itself; one
+    // that was killed with its window may have left the program behind.
+    if (!timedOut && !Platform::FileExists(reportPath_))
+        StopLeftovers();
     Routines::DebugOutcome outcome;
     outcome.timedOut = timedOut;
     outcome.timeLimitSeconds = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(timeLimit_).count());
