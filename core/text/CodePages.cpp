@@ -1,6 +1,7 @@
 #include "core/text/CodePages.h"
 
 #include "core/text/CodePageVectors.h"
+#include "platform/FreshMemory.h"
 
 #include <algorithm>
 #include <array>
@@ -250,11 +251,19 @@ void AppendDecoded(std::string& out, std::string_view bytes, const Utf8Forms& fo
     }
 }
 
+// From this size on, a result is allocated as fresh pages of its own.
+constexpr std::size_t kFreshAdviceFrom = 8u << 20;
+
 std::string Decode(std::string_view bytes, const Utf8Forms& forms)
 {
     std::string out;
     // Address space only: the pages beyond the result are never touched.
     out.reserve(bytes.size() * 3);
+    // A large result is fresh memory whose first writes would fault page by
+    // page, costing more than the decoding itself: it is asked for in huge
+    // pages.
+    if (out.capacity() >= kFreshAdviceFrom)
+        Platform::AdviseFreshLargeBuffer(out.data(), out.capacity());
     AppendDecoded(out, bytes, forms, Breaks());
     return out;
 }

@@ -182,4 +182,28 @@ TEST(CodePagesBlocksTest, EveryByteDecodesAloneAsInABlockOfEight)
     }
 }
 
+// A text of several megabytes is decoded into memory of its own, across many
+// 2 MB borders: every one of its copies of all 256 bytes decodes as the copy
+// does alone.
+TEST(CodePagesBlocksTest, ALargeTextDecodesAsItsPartsDo)
+{
+    std::string block;
+    for (int b = 0; b < 256; ++b)
+        block += static_cast<char>(b);
+    block += "\r\nletters\n";
+    using Decoder = std::string (*)(std::string_view);
+    for (const Decoder decode : {Decoder(Routines::DecodeCp866), Decoder(Routines::DecodeCp1251)}) {
+        const std::string part = decode(block);
+        std::string bytes;
+        std::string expected;
+        while (bytes.size() < 5u << 20) {
+            bytes += block;
+            expected += part;
+        }
+        const std::string decoded = decode(bytes);
+        ASSERT_EQ(decoded.size(), expected.size());
+        EXPECT_TRUE(decoded == expected);
+    }
+}
+
 } // namespace
