@@ -1,11 +1,15 @@
-// Starts a program under X and prints, as "map SECONDS idle SECONDS peak_kib N",
-// when its first top-level window was mapped, when it then fell idle (its CPU
-// time unchanged for a quarter of a second after the map) and its peak memory
-// (VmHWM) at that moment; then ends it. With --timeout, a program that has
+// Starts a program under X and prints, as
+// "map SECONDS idle SECONDS peak_kib N frame SECONDS", when its first
+// top-level window was mapped, when it then fell idle (its CPU time unchanged
+// for a quarter of a second after the map), its peak memory (VmHWM) at that
+// moment, and when the first drawing into that window after the map reached
+// the display (the X Damage extension's first report; -1 when none came);
+// then ends it. With --timeout, a program that has
 // not mapped a window after that many seconds is ended and the probe exits 3.
 //   zevra_map_probe [--timeout SECONDS] PROGRAM [ARGUMENTS...]
 
 #include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -54,6 +58,13 @@ long PeakKib(pid_t pid)
 
 pid_t probed = 0;
 
+// A window can be gone before the probe asks to watch it; such errors are
+// expected and must not end the probe (Xlib's own handler exits).
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
 void OnTimeout(int)
 {
     kill(probed, SIGKILL);
@@ -79,7 +90,11 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
+    XSetErrorHandler(IgnoreXError);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+    int damageEvent = 0;
+    int damageError = 0;
+    const bool damage = XDamageQueryExtension(display, &damageEvent, &damageError);
     XSync(display, False);
 
     const Clock::time_point start = Clock::now();
@@ -93,17 +108,38 @@ int main(int argc, char* argv[])
         signal(SIGALRM, OnTimeout);
         alarm(timeout);
     }
+    // Each top-level window is watched for drawing from its creation on, so
+    // that a paint right after the map is not missed.
     double mapped = -1;
+    double frame = -1;
+    Window shown = 0;
+    auto takeEvent = [&](XEvent& event) {
+        if (event.type == CreateNotify && damage && !event.xcreatewindow.override_redirect)
+            XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
+        else if (event.type == MapNotify && !event.xmap.override_redirect && mapped < 0) {
+            mapped = Since(start);
+            shown = event.xmap.window;
+        } else if (damage && event.type == damageEvent + XDamageNotify) {
+            const auto& notify = reinterpret_cast<const XDamageNotifyEvent&>(event);
+            if (mapped >= 0 && frame < 0 && notify.drawable == shown)
+                frame = Since(start);
+            XDamageSubtract(display, notify.damage, None, None);
+        }
+    };
     while (mapped < 0) {
         XEvent event;
         XNextEvent(display, &event);
-        if (event.type == MapNotify && !event.xmap.override_redirect)
-            mapped = Since(start);
+        takeEvent(event);
     }
     long ticks = CpuTicks(child);
     Clock::time_point lastChange = Clock::now();
     while (std::chrono::duration<double>(Clock::now() - lastChange).count() < 0.25) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(frame < 0 ? 1 : 10));
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            takeEvent(event);
+        }
         const long now = CpuTicks(child);
         if (now != ticks) {
             ticks = now;
@@ -115,7 +151,7 @@ int main(int argc, char* argv[])
     const long peak = PeakKib(child);
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    std::printf("map %.4f idle %.4f peak_kib %ld\n", mapped, idle, peak);
+    std::printf("map %.4f idle %.4f peak_kib %ld frame %.4f\n", mapped, idle, peak, frame);
     XCloseDisplay(display);
     return 0;
 }

@@ -253,9 +253,15 @@ if(ZEVRA_MINGW_DIR)
   list(APPEND _zevra_portable_files "${_zevra_mingw_stamp}")
 endif()
 
-# (An older build put the offscreen platform into the folder as well.)
+# What an older build of the folder may have left there: the offscreen
+# platform, and the runtime's licences of a build without the compiler.
+set(_zevra_portable_stale "${ZEVRA_PORTABLE_DIR}/platforms/qoffscreen.dll")
+if(ZEVRA_MINGW_DIR)
+  list(APPEND _zevra_portable_stale "${ZEVRA_PORTABLE_DIR}/licenses/MinGW-runtime-libgcc-libstdc++-copyright.txt"
+    "${ZEVRA_PORTABLE_DIR}/licenses/MinGW-runtime-winpthreads-copyright.txt")
+endif()
 add_custom_command(OUTPUT "${ZEVRA_PORTABLE_ZIP}"
-  COMMAND ${CMAKE_COMMAND} -E rm -f "${ZEVRA_PORTABLE_ZIP}" "${ZEVRA_PORTABLE_DIR}/platforms/qoffscreen.dll"
+  COMMAND ${CMAKE_COMMAND} -E rm -f "${ZEVRA_PORTABLE_ZIP}" ${_zevra_portable_stale}
   COMMAND ${CMAKE_COMMAND} -E tar cf "${ZEVRA_PORTABLE_ZIP}" --format=zip Zevra
   WORKING_DIRECTORY "${PROJECT_BINARY_DIR}"
   DEPENDS ${_zevra_portable_files} VERBATIM)

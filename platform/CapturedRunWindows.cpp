@@ -4,6 +4,7 @@
 #include "platform/CapturedRun.h"
 
 #include "base/Errors.h"
+#include "platform/ChildEnvironmentWindows.h"
 #include "platform/CompilerVariables.h"
 #include "platform/WideTextWindows.h"
 
@@ -47,7 +48,7 @@ std::wstring Variable(const wchar_t* name)
 }
 
 // The editor's environment block with LC_ALL=C and the PATH prefix, without
-// gcc's search variables.
+// gcc's search variables, TMP and TEMP in a form the compiler can read.
 std::vector<wchar_t> Environment(const std::string& pathPrefix)
 {
     std::vector<wchar_t> block;
@@ -60,7 +61,8 @@ std::vector<wchar_t> Environment(const std::string& pathPrefix)
         if (upper == L"LC_ALL" || upper == L"LANGUAGE" || upper == L"PATH" ||
             IsCompilerVariable(std::wstring_view(upper), true))
             continue;
-        block.insert(block.end(), text.begin(), text.end());
+        const std::wstring passed = WithReachableTemporaryFolder(text);
+        block.insert(block.end(), passed.begin(), passed.end());
         block.push_back(L'\0');
     }
     if (strings)

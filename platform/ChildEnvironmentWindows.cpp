@@ -79,7 +79,33 @@ std::wstring NameOf(const std::wstring& variable)
     return variable.substr(0, variable.find(L'=', 1));
 }
 
+bool FitsAnsiCodePage(const std::wstring& text)
+{
+    if (::GetACP() == CP_UTF8)
+        return true;
+    BOOL usedDefault = FALSE;
+    const int size = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                                           nullptr, 0, nullptr, &usedDefault);
+    return size > 0 && !usedDefault;
+}
+
 } // namespace
+
+std::wstring WithReachableTemporaryFolder(const std::wstring& variable)
+{
+    const std::wstring name = NameOf(variable);
+    if ((!SameText(name, L"TMP") && !SameText(name, L"TEMP")) || name.size() >= variable.size())
+        return variable;
+    const std::wstring folder = variable.substr(name.size() + 1);
+    if (folder.empty() || FitsAnsiCodePage(folder))
+        return variable;
+    std::wstring shortName(MAX_PATH, L'\0');
+    const DWORD length = ::GetShortPathNameW(folder.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+    if (length == 0 || length >= shortName.size())
+        return variable;
+    shortName.resize(length);
+    return FitsAnsiCodePage(shortName) ? name + L"=" + shortName : variable;
+}
 
 std::wstring EnvironmentWithToolFolder(const std::string& toolFolder)
 {
@@ -89,6 +115,13 @@ std::wstring EnvironmentWithToolFolder(const std::string& toolFolder)
         return IsCompilerVariable(std::wstring_view(NameOf(variable)), true);
     });
     bool changed = variables.size() != before;
+    for (std::wstring& variable : variables) {
+        std::wstring reachable = WithReachableTemporaryFolder(variable);
+        if (reachable != variable) {
+            variable = std::move(reachable);
+            changed = true;
+        }
+    }
 
     const std::wstring folder = toolFolder.empty() ? std::wstring() : ExistingFolder(toolFolder);
     if (!folder.empty()) {

@@ -59,9 +59,10 @@ void SetInPlaceKeeper(InPlaceKeeper keeper);
 
 // The name a save gives its temporary file for a random number: only such
 // names are ever removed as what a killed save left behind. On Windows the
-// name carries the saving process (processId, 0 for this one); Linux names
-// carry none.
-std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long processId = 0);
+// name carries the saving process and computer (processId and machine, 0
+// for this one), and only this computer's names of ended processes are
+// removed; Linux names carry neither (the lock tells).
+std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long processId = 0, std::uint32_t machine = 0);
 
 // Removes the file; one that does not exist is no failure.
 void RemoveFile(const std::string& path);

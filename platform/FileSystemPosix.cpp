@@ -460,7 +460,7 @@ void SetInPlaceKeeper(InPlaceKeeper keeper)
     Keeper() = std::move(keeper);
 }
 
-std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long /*processId*/)
+std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long /*processId*/, std::uint32_t /*machine*/)
 {
     const std::string digits = Hex(random, 16);
     return kSavePrefix + digits + "-" + SaveMark(digits);
@@ -545,7 +545,10 @@ std::string AbsolutePath(const std::string& path)
 {
     if (path.empty())
         return path;
-    const std::string joined = path[0] == '/' ? path : CurrentDirectory() + "/" + path;
+    const std::string current = path[0] == '/' ? std::string() : CurrentDirectory();
+    if (path[0] != '/' && current.empty())
+        return path; // the current folder is gone: nothing to complete the name with
+    const std::string joined = path[0] == '/' ? path : current + "/" + path;
     std::string result; // without a trailing delimiter; empty for the root
     std::size_t start = 0;
     while (start <= joined.size()) {

@@ -151,10 +151,29 @@ unsigned long long RandomNumber()
     return z ^ (z >> 31);
 }
 
-// "~zevra-<pid>-<16 random digits>-<mark>.tmp".
-std::wstring TemporaryName(DWORD pid, unsigned long long random)
+// Eight hexadecimal digits for this computer: a process id names a process
+// only on the computer that runs it, and a folder may be shared by several.
+std::uint32_t ThisMachine()
 {
-    const std::wstring middle = std::to_wstring(pid) + L"-" + Hex(random, 16);
+    static const std::uint32_t tag = [] {
+        wchar_t name[256] = {};
+        DWORD size = 256;
+        if (!::GetComputerNameExW(ComputerNamePhysicalDnsFullyQualified, name, &size))
+            size = 0;
+        std::uint32_t hash = 2166136261u;
+        for (DWORD i = 0; i < size; ++i) {
+            hash ^= static_cast<unsigned>(name[i]);
+            hash *= 16777619u;
+        }
+        return hash;
+    }();
+    return tag;
+}
+
+// "~zevra-<pid>-<computer><16 random digits>-<mark>.tmp".
+std::wstring TemporaryName(DWORD pid, std::uint32_t machine, unsigned long long random)
+{
+    const std::wstring middle = std::to_wstring(pid) + L"-" + Hex(machine, 8) + Hex(random, 16);
     return L"~zevra-" + middle + L"-" + SaveMark(middle) + L".tmp";
 }
 
@@ -163,7 +182,7 @@ std::wstring TemporaryName(DWORD pid, unsigned long long random)
 HANDLE CreateTemporary(const std::wstring& folder, std::wstring& name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        name = folder + TemporaryName(::GetCurrentProcessId(), RandomNumber());
+        name = folder + TemporaryName(::GetCurrentProcessId(), ThisMachine(), RandomNumber());
         const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || ::GetLastError() != ERROR_FILE_EXISTS)
@@ -173,13 +192,14 @@ HANDLE CreateTemporary(const std::wstring& folder, std::wstring& name)
     return INVALID_HANDLE_VALUE;
 }
 
-// The process id in a temporary name of a save; 0 when the name does not
-// carry the mark.
+// The process id in a temporary name of a save made on this computer; 0
+// when the name does not carry the mark, or when another computer made it
+// (whether its process still runs cannot be asked here).
 DWORD SaveTemporaryProcess(const std::wstring& name)
 {
     const std::wstring prefix = L"~zevra-";
     const std::wstring suffix = L".tmp";
-    if (name.size() <= prefix.size() + suffix.size() + 27 || name.compare(0, prefix.size(), prefix) != 0 ||
+    if (name.size() <= prefix.size() + suffix.size() + 35 || name.compare(0, prefix.size(), prefix) != 0 ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
     const std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size() - 9);
@@ -187,7 +207,8 @@ DWORD SaveTemporaryProcess(const std::wstring& name)
     if (mark != L"-" + SaveMark(middle))
         return 0;
     const std::size_t dash = middle.find(L'-');
-    if (dash == 0 || dash == std::wstring::npos || dash > 10 || middle.size() - dash - 1 != 16)
+    if (dash == 0 || dash == std::wstring::npos || dash > 10 || middle.size() - dash - 1 != 24 ||
+        middle.compare(dash + 1, 8, Hex(ThisMachine(), 8)) != 0)
         return 0;
     unsigned long long pid = 0;
     for (std::size_t i = 0; i < dash; ++i) {
@@ -521,9 +542,10 @@ void SetInPlaceKeeper(InPlaceKeeper keeper)
     Keeper() = std::move(keeper);
 }
 
-std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long processId)
+std::string SaveTemporaryNameFor(std::uint64_t random, unsigned long processId, std::uint32_t machine)
 {
-    return Utf8(TemporaryName(processId == 0 ? ::GetCurrentProcessId() : static_cast<DWORD>(processId), random));
+    return Utf8(TemporaryName(processId == 0 ? ::GetCurrentProcessId() : static_cast<DWORD>(processId),
+                              machine == 0 ? ThisMachine() : machine, random));
 }
 
 bool CanCreateFilesIn(const std::string& folder)

@@ -2,7 +2,7 @@
 # Installs the Debian packages that building, running and testing Zevra need,
 # only those that are missing, through sudo when not run as root (without
 # sudo it says how to install them as root with su).
-# Usage: scripts/install-deps.sh [run|package|test|windows|toolchain|fuzz]...
+# Usage: scripts/install-deps.sh [run|package|test|windows|toolchain|fuzz|chroot|bench]...
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools libqscintilla2-qt6-dev libfontconfig-dev
@@ -19,6 +19,10 @@ toolchain_packages=(build-essential g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86
                     binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev mingw-w64-common gcc-12-source
                     binutils-source dpkg-dev m4 texinfo flex bison xz-utils patch file util-linux)
 fuzz_packages=(clang libclang-rt-14-dev) # libFuzzer and the sanitizers' runtimes
+chroot_packages=(debootstrap) # tests/package/FreshChrootPackage.sh: fresh minimal systems
+# bench/compare: Google Benchmark, Xlib and its Damage extension for the probe, a private display,
+# and the programs shown beside Zevra
+bench_packages=(libbenchmark-dev libx11-dev libxdamage-dev xvfb xauth geany highlight)
 
 wanted=()
 for group in "${@:-run}"; do
@@ -29,6 +33,8 @@ for group in "${@:-run}"; do
     windows) wanted+=("${windows_packages[@]}") ;;
     toolchain) wanted+=("${toolchain_packages[@]}") ;;
     fuzz) wanted+=("${fuzz_packages[@]}") ;;
+    chroot) wanted+=("${chroot_packages[@]}") ;;
+    bench) wanted+=("${run_packages[@]}" "${bench_packages[@]}") ;;
     *) echo "unknown package group: $group" >&2; exit 2 ;;
   esac
 done

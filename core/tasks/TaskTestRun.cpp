@@ -41,7 +41,7 @@ TestOutcome Unreadable(const TaskTest& test, const std::string& why)
 
 // How the program ended, when that was not with code 0: the run-time
 // explanations of the run commands, with the code and what to do.
-std::string CrashText(const Platform::TestProcessResult& run, const TaskTestRunRequest& request)
+std::string CrashText(const Platform::TestProcessResult& run, const TaskTestRunRequest& request, TestOutcome& outcome)
 {
     ProgramEnd end;
     end.code = static_cast<std::uint32_t>(run.exitCode.value_or(0));
@@ -53,6 +53,8 @@ std::string CrashText(const Platform::TestProcessResult& run, const TaskTestRunR
     const ProgramExitText text = ExplainProgramEnd(end, folder);
     if (text.kind == ProgramEndKind::Normal)
         return {};
+    outcome.crashCause = text.id;
+    outcome.canFindLine = text.canFindLine;
     return ProgramExitRow(text);
 }
 
@@ -108,7 +110,16 @@ TestOutcome RunOneTaskTest(const TaskTestRunRequest& request, const TaskTest& te
     outcome.expected = std::move(expected);
     Platform::TestProcessResult run;
     try {
-        run = runner(options);
+        try {
+            run = runner(options);
+        } catch (const IoError&) {
+            throw;
+        } catch (const ZevraError&) {
+            if (request.fallbackProgram.empty() || request.fallbackProgram == request.program)
+                throw;
+            options.program = request.fallbackProgram;
+            run = runner(options);
+        }
     } catch (const IoError& failure) {
         return Unreadable(test, failure.what());
     } catch (const ZevraError& failure) {
@@ -131,7 +142,7 @@ TestOutcome RunOneTaskTest(const TaskTestRunRequest& request, const TaskTest& te
         outcome.verdict = Verdict::TimeLimit;
         outcome.detail = TimeLimitText(request.settings.timeLimitMs, run.waitedForKey || request.sourceWaitsForKey);
     } else {
-        const std::string crash = CrashText(run, request);
+        const std::string crash = CrashText(run, request, outcome);
         if (!crash.empty()) {
             outcome.verdict = Verdict::RuntimeError;
             outcome.detail = crash + ErrorsTail(outcome.errors, request.encoding);

@@ -17,6 +17,7 @@ namespace Routines {
 
 struct TaskTestRunRequest {
     std::string program;       // the copy to run
+    std::string fallbackProgram; // run instead when the copy cannot be started (a temporary folder without execution)
     std::string workingFolder; // the document's folder
     std::string toolFolder;    // the toolchain's folder, for its runtime
     std::vector<TaskTest> tests;

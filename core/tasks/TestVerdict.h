@@ -34,6 +34,10 @@ struct TestOutcome {
     std::string output;              // what the program wrote, as bytes
     std::string errors;              // its standard error
     std::string expected;            // the expected output as read, as bytes
+    // «Ошибка выполнения» by a crash: its cause (ProgramExitText::id), and
+    // whether a run under the debugger can show its line.
+    std::string crashCause;
+    bool canFindLine = false;
 };
 
 // «Верно», «Неверный ответ» …

@@ -191,6 +191,25 @@ TEST(CapturedRunTest, CompilerRunsWithoutGccsSearchVariables)
     EXPECT_TRUE(starts[0].variables.empty()) << starts[0].variables.front();
 }
 
+// The compiler ends at once but leaves a child that holds the output pipe
+// (here the stand-in, told to stay until a file appears that never does):
+// the run reports the compiler's own end and output, not a timeout, and the
+// child is stopped with it.
+TEST(CapturedRunTest, ChildHoldingTheOutputDoesNotHoldTheRun)
+{
+    TempFolder tools{"Инструменты ученика"};
+    CopyStandIn(tools / "helper.exe");
+    ScopedVariable log{L"ZEVRA_STANDIN_LOG", tools / "запуски.log"};
+    ScopedVariable stay{L"ZEVRA_STANDIN_STAY", tools / "never"};
+    Platform::CapturedRunOptions options;
+    options.timeLimitMs = 30000;
+    const Platform::CapturedRunResult run = Platform::RunCaptured(
+        "cmd.exe /c \"start /b \"\" \"" + (tools / "helper.exe") + "\" & echo a.cpp:1:1: error: x & exit 1\"", options);
+    EXPECT_FALSE(run.timedOut);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.output.find("a.cpp:1:1: error: x"), std::string::npos) << run.output;
+}
+
 TEST(CapturedRunTest, MissingProgramCannotBeStarted)
 {
     EXPECT_THROW(Platform::RunCaptured("\"C:\\no such folder\\g++.exe\" a.cpp", {}), Routines::ZevraError);

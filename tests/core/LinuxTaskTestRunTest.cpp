@@ -185,6 +185,23 @@ TEST_F(LinuxTaskTestRun, Utf8OutputMeetsCodePageAnswers)
     EXPECT_FALSE(Routines::AnswerCodePage("linux", Routines::TextEncoding::Utf8));
 }
 
+TEST_F(LinuxTaskTestRun, ACopyThatCannotStartFallsBackToTheProgram)
+{
+    // A temporary folder mounted without execution refuses the copy.
+    std::ofstream(*root / "copy") << "not a program";
+    fs::permissions(*root / "copy", fs::perms::owner_read | fs::perms::owner_write);
+    Routines::TaskTestRunRequest request;
+    request.program = (*root / "copy").string();
+    request.fallbackProgram = (*root / "sum").string();
+    request.workingFolder = root->string();
+    EXPECT_EQ(Routines::RunOneTaskTest(request, Test("14", "2 3\n", "5\n"), Platform::RunTestProcess, stop).verdict,
+              Routines::Verdict::Passed);
+    request.fallbackProgram.clear();
+    const auto alone = Routines::RunOneTaskTest(request, Test("15", "2 3\n", "5\n"), Platform::RunTestProcess, stop);
+    EXPECT_EQ(alone.verdict, Routines::Verdict::RuntimeError);
+    EXPECT_NE(alone.detail.find("Не удалось запустить"), std::string::npos) << alone.detail;
+}
+
 TEST_F(LinuxTaskTestRun, StopEndsTheRunAndTheRestIsNotRun)
 {
     Routines::TaskTestRunRequest request;

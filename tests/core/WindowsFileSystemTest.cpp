@@ -143,9 +143,12 @@ TEST_F(WindowsFileSystemTest, NextSaveRemovesWhatAKilledSaveLeftBehind)
     // of an earlier version without the mark, a mark that does not fit.
     std::string wrongMark = Platform::SaveTemporaryNameFor(4, killed.dwProcessId);
     wrongMark[wrongMark.size() - 5] = wrongMark[wrongMark.size() - 5] == '0' ? '1' : '0';
+    // A save of the same process number on another computer that shares the
+    // folder: whether it still runs cannot be asked here.
+    const std::string otherComputer = Platform::SaveTemporaryNameFor(7, killed.dwProcessId, 0x12345678u);
     const std::vector<std::string> lookAlikes = {leftover(killed, "-1.tmp"), leftover(killed, "-x-1.tmp"),
                                                  "~zevra--1-2.tmp", leftover(killed, "-1-2.txt"),
-                                                 leftover(killed, "-123456-0.tmp"), wrongMark};
+                                                 leftover(killed, "-123456-0.tmp"), wrongMark, otherComputer};
     for (const std::string& name : lookAlikes)
         WriteBytes(folder + "\\" + name, "keep");
     ::TerminateProcess(killed.hProcess, 9);

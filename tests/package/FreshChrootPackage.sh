@@ -30,8 +30,9 @@ started=$SECONDS
 fail() { echo "FAILED: $*" >&2; exit 1; }
 step() { echo "== $(date -u +%H:%M:%S) $*"; }
 [ "$(id -u)" -eq 0 ] || fail "run as root: debootstrap, chroot and mount need it"
+"$source_dir/scripts/install-deps.sh" chroot
 for tool in debootstrap chroot mount git; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (apt-get install debootstrap)"
+  command -v "$tool" >/dev/null || fail "$tool is missing"
 done
 
 work=$(mktemp -d /tmp/zevra-chroot-XXXXXX)

@@ -9,13 +9,16 @@
 #include "ui/editor/EditorText.h"
 #include "ui/forms/TaskTestsControl.h"
 #include "ui/widgets/BuildMessagesList.h"
+#include "ui/widgets/CrashLocator.h"
 #include "ui/widgets/PanelGrip.h"
 #include "ui/widgets/TaskTestViewer.h"
 #include "ui/widgets/TaskTestsPanel.h"
 
 #include <Qsci/qsciscintilla.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QListWidget>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -166,6 +169,39 @@ TEST_F(LinuxTaskTestsWindowTest, FailedCompileShowsItsMessagesAndRunsNothing)
     EXPECT_EQ(Tests()->LowerTabs->currentIndex(), 0) << "the compiler's rows are on «Сообщения»";
     EXPECT_FALSE(Form1->BuildMessages->isHidden());
     EXPECT_GT(Form1->BuildMessages->count(), 0);
+}
+
+TEST_F(LinuxTaskTestsWindowTest, ACrashFindsItsLineFromTheTestsView)
+{
+    if (::access("/usr/bin/gdb", X_OK) != 0)
+        GTEST_SKIP() << "gdb is not installed";
+    AddTest(QStringLiteral("10"), QStringLiteral("0"));
+    SetText("#include <iostream>\nusing namespace std;\nint main()\n{\n    int n = 10;\n    int a[10];\n"
+            "    for (int i = 0; i <= n * 100000; i++)\n        a[i] = i;\n    cout << a[0];\n}\n");
+    Check();
+    EXPECT_EQ(Cell(0, 1), QStringLiteral("Ошибка выполнения"));
+    EXPECT_TRUE(Cell(0, 3).startsWith(QStringLiteral("Программа аварийно завершилась: обращение к чужой памяти")))
+        << Cell(0, 3).toStdString();
+    emit Panel()->TestsTable->itemDoubleClicked(Panel()->TestsTable->topLevelItem(0), 0);
+    Ui::TaskTestViewer* viewer = Tests()->TaskTestViewer;
+    ASSERT_NE(viewer, nullptr);
+    ASSERT_TRUE(viewer->FindLineButton->isVisibleTo(viewer));
+    viewer->FindLineButton->click();
+    ASSERT_TRUE(Form1->LineFinder->Running());
+    while (Form1->LineFinder->Running()) {
+        QApplication::processEvents();
+        Form1->LineFinder->Check();
+    }
+    ASSERT_GE(Form1->BuildMessages->count(), 1);
+    EXPECT_TRUE(Form1->BuildMessages->item(0)->text().startsWith(QStringLiteral("задача 1.cpp, строка 8: Программа остановилась в строке 8")))
+        << Form1->BuildMessages->item(0)->text().toStdString();
+    EXPECT_EQ(Tests()->LowerTabs->currentIndex(), 0) << "the found line is on «Сообщения»";
+
+    // A wrong answer offers no search.
+    SetText(kRight);
+    Check();
+    emit Panel()->TestsTable->itemDoubleClicked(Panel()->TestsTable->topLevelItem(0), 0);
+    EXPECT_FALSE(viewer->FindLineButton->isVisibleTo(viewer));
 }
 
 TEST_F(LinuxTaskTestsWindowTest, StopEndsALongRun)

@@ -117,7 +117,11 @@ void ExpectRussianSystemLocaleAndUnchangedEnvironment(const char* lcAll, const c
     std::fprintf(stderr, "system %s, size \"%s\", date \"%s\", LC_ALL=%s, LANG=%s\n",
                  system.name().toStdString().c_str(), size.c_str(), date.c_str(), nowLcAll ? nowLcAll : "(unset)",
                  nowLang ? nowLang : "(unset)");
-    std::exit(ok ? 0 : 1);
+    // The child ends here at once: it is a copy of the test process, whose
+    // application object and fonts are never torn down, so the leak check
+    // of a sanitizer build would report them as the child's.
+    std::fflush(stderr);
+    std::_Exit(ok ? 0 : 1);
 }
 
 void SetOrUnset(const char* name, const char* value)

@@ -275,24 +275,34 @@ TEST_F(WindowsRealCompilerTest, ToolchainWithoutItsCompilerPartNamesTheMissingFi
 
     ASSERT_FALSE(Form1->BuildMessages->isHidden());
     const QString rows = PanelRows(Form1).join(QStringLiteral("\n"));
-    EXPECT_TRUE(rows.contains(QStringLiteral("программа «cc1plus»"))) << rows.toStdString();
-    EXPECT_TRUE(rows.contains(QStringLiteral("Скопируйте папку компилятора заново"))) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("Не найдена часть компилятора — программа «cc1plus»"))) << rows.toStdString();
+    EXPECT_TRUE(rows.contains(QStringLiteral("заново"))) << rows.toStdString(); // what to do: copy it again
     EXPECT_FALSE(Exists(documents + "\\first.exe"));
     EXPECT_TRUE(errors->messages.isEmpty());
 }
 
 // The temporary folder's name holds a letter that the ANSI code page lacks
-// (as a Cyrillic user name on an English Windows): gcc cannot make its
-// temporary files, and the row says why and what to do.
-TEST_F(WindowsRealCompilerTest, TemporaryFolderOutsideTheCodePageIsExplained)
+// (as a Cyrillic user name on an English Windows): the compiler is given the
+// folder's short name and builds; where it has none (here: a folder that
+// does not exist), gcc cannot make its temporary files, and the row says
+// why and what to do.
+TEST_F(WindowsRealCompilerTest, TemporaryFolderOutsideTheCodePageIsReachedOrExplained)
 {
     TempFolder temporary{"Temp café"};
-    ScopedVariable tmp{L"TMP", temporary.Path()};
-    ScopedVariable temp{L"TEMP", temporary.Path()};
-    OpenDocument("first.cpp", kCountingProgram);
+    {
+        ScopedVariable tmp{L"TMP", temporary.Path()};
+        ScopedVariable temp{L"TEMP", temporary.Path()};
+        OpenDocument("first.cpp", kCountingProgram);
+        Click(Form1->SpeedButton1);
+        EXPECT_TRUE(Exists(documents + "\\first.exe")) << PanelRows(Form1).join(QStringLiteral("\n")).toStdString();
+        Click(Form1->SpeedButton8); // through compile_run.bat as well
+        EXPECT_EQ(Count(Output(), "ran"), 1);
+    }
 
+    const std::string missing = temporary / "нет café";
+    ScopedVariable tmp{L"TMP", missing};
+    ScopedVariable temp{L"TEMP", missing};
     Click(Form1->SpeedButton1);
-
     ASSERT_FALSE(Form1->BuildMessages->isHidden());
     const QString rows = PanelRows(Form1).join(QStringLiteral("\n"));
     EXPECT_TRUE(rows.contains(QStringLiteral("Cannot create temporary file in "))) << rows.toStdString();

@@ -10,6 +10,7 @@
 #include "ui/editor/EditorText.h"
 #include "ui/forms/Unit1.h"
 #include "ui/widgets/BuildMessagesList.h"
+#include "ui/widgets/CrashLocator.h"
 #include "ui/widgets/PanelGrip.h"
 #include "ui/widgets/TaskTestViewer.h"
 #include "ui/widgets/TaskTestsPanel.h"
@@ -464,6 +465,7 @@ void TaskTestsControl::CheckOnTests()
 
     Routines::TaskTestRunRequest request;
     request.program = copy;
+    request.fallbackProgram = program;
     request.workingFolder = folder;
     request.toolFolder = Routines::ToolBinDir(state);
     request.tests = tests_;
@@ -474,6 +476,9 @@ void TaskTestsControl::CheckOnTests()
     request.answerCodePage = Routines::AnswerCodePage(state.OsTag, state.FileEncoding.encoding);
 
     runEncoding_ = request.encoding;
+    runSourceText_ = sourceText;
+    runSourcePath_ = state.FilePath;
+    runKind_ = kind;
     TaskTests->ShowTests(tests_);
     TaskTests->SetRunning(true);
     outcomes_.assign(tests_.size(), Routines::TestOutcome{});
@@ -541,10 +546,42 @@ void TaskTestsControl::OpenTest(int index)
         content.errors = Shown(outcome.errors, encoding);
         if (outcome.difference)
             content.differingLine = static_cast<int>(outcome.difference->line);
+        content.canFindLine = outcome.canFindLine && window_.LineFinder != nullptr &&
+                              !Ui::CrashLocator::Debugger(Routines::ToolBinDir(state)).empty();
+        if (content.canFindLine)
+            content.verdict += QStringLiteral("\n«Найти строку» запустит программу под отладчиком в отдельном окне: "
+                                              "наберите там входные данные этого теста (они слева).");
     } else {
         content.verdict = QStringLiteral("Тест ещё не проверялся: «Проверить на тестах».");
     }
-    if (TaskTestViewer == nullptr)
+    if (TaskTestViewer == nullptr) {
         TaskTestViewer = new Ui::TaskTestViewer(&window_);
+        connect(TaskTestViewer, &Ui::TaskTestViewer::FindLineRequested, this, &TaskTestsControl::FindLine);
+    }
+    openTest_ = index;
     TaskTestViewer->Show(content);
+}
+
+// The crash's line found as the run commands find it: a debug copy of the
+// text the run's program was built from, the rows in «Сообщения».
+void TaskTestsControl::FindLine()
+{
+    if (openTest_ < 0 || static_cast<std::size_t>(openTest_) >= outcomes_.size() || window_.LineFinder == nullptr)
+        return;
+    const Routines::TestOutcome& outcome = outcomes_[static_cast<std::size_t>(openTest_)];
+    const Routines::ProgramState& state = window_.State();
+    if (!outcome.canFindLine || state.FilePath != runSourcePath_)
+        return;
+    Ui::CrashLocator::Request request;
+    request.kind = runKind_;
+    request.sourceName = Routines::SourceName(runSourcePath_);
+    request.documentFolder = Routines::ExtractFileDir(runSourcePath_);
+    request.editorText = Ui::WholeText(window_.SynEdit1);
+    request.encoding = state.FileEncoding;
+    request.causeId = outcome.crashCause;
+    request.sourceChanged = request.editorText != runSourceText_;
+    request.toolBinDir = Routines::ToolBinDir(state);
+    request.pathDelim = state.PathDelim;
+    request.windows = state.OsTag == "win";
+    window_.LineFinder->Find(request);
 }

@@ -12,6 +12,7 @@
 // | TaskTests     | the «Тесты» page            | tests, verdicts, settings, a new test |
 // | TaskTestViewer| window                      | one test side by side                 |
 
+#include "core/document/DocumentKind.h"
 #include "core/tasks/ReceivedTests.h"
 #include "core/tasks/TestVerdict.h"
 
@@ -76,6 +77,7 @@ private:
     void SaveSettings();
     void SaveNewTest(const QString& input, const QString& answer);
     void OpenTest(int index);
+    void FindLine(); // «Найти строку» of the test open in the viewer
     void TestDone(std::size_t index, const Routines::TestOutcome& outcome, unsigned generation);
     void RunDone(unsigned generation);
     void JoinWorker();
@@ -92,6 +94,10 @@ private:
     std::shared_ptr<std::atomic<bool>> stop_;
     std::string runFolder_; // the private folder of the program's copy
     Routines::OutputEncoding runEncoding_; // of the run's program
+    std::string runSourceText_;             // the editor's text the run's program was built from
+    std::string runSourcePath_;
+    Routines::DocumentKind runKind_ = Routines::DocumentKind::Cpp;
+    int openTest_ = -1;                     // the test in the viewer
     unsigned generation_ = 0;
     std::function<bool(const QString&)> folderOpener_;
     int receiverPort_ = Routines::kReceiverPort;

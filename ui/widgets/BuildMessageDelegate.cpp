@@ -78,10 +78,10 @@ void FillDocument(QTextDocument& document, const QModelIndex& index, const QPale
     const MessageKind kind = KindOf(index);
     const QColor background = palette.color(selected ? QPalette::Highlight : QPalette::Base);
     QColor textColour = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
-    if (kind == MessageKind::Note && !selected)
+    const bool quiet = kind == MessageKind::Note || index.data(BuildMessageRole::FollowsEarlier).toBool();
+    if (quiet && !selected)
         textColour = Quieter(textColour, background);
-    const QColor kindColour = selected || kind == MessageKind::Note ? textColour
-                                                                    : KindColour(kind, DarkBackground(palette));
+    const QColor kindColour = selected || quiet ? textColour : KindColour(kind, DarkBackground(palette));
 
     QString html = QStringLiteral("<div style=\"color:%1; white-space:pre-wrap\">").arg(textColour.name());
     const QString place = index.data(BuildMessageRole::Place).toString();

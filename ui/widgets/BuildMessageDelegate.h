@@ -3,7 +3,8 @@
 // place in bold, the kind's word in its colour, the compiler's words in the
 // normal text colour, and the Russian explanation on a line of its own below,
 // slightly indented. Rows that only point at another place (the compiler's
-// notes) are drawn quieter. A selected row is drawn in the selection's
+// notes), and errors that probably follow from an earlier one, are drawn
+// quieter. A selected row is drawn in the selection's
 // colours throughout, so it stays readable in every style; the icon and the
 // word still tell the kind.
 //
@@ -20,6 +21,7 @@ inline constexpr int Place = Qt::UserRole + 2;
 inline constexpr int KindWord = Qt::UserRole + 3;
 inline constexpr int Text = Qt::UserRole + 4;
 inline constexpr int Explanation = Qt::UserRole + 5;
+inline constexpr int FollowsEarlier = Qt::UserRole + 6; // bool: probably follows from an earlier error
 } // namespace BuildMessageRole
 
 class BuildMessageDelegate : public QStyledItemDelegate {

@@ -26,6 +26,7 @@ void SetParts(QListWidgetItem* item, const Routines::BuildMessage& message)
     item->setData(BuildMessageRole::KindWord, ToQString(parts.kind));
     item->setData(BuildMessageRole::Text, ToQString(parts.text));
     item->setData(BuildMessageRole::Explanation, ToQString(parts.explanation));
+    item->setData(BuildMessageRole::FollowsEarlier, message.followsLine > 0);
 }
 
 } // namespace

@@ -109,10 +109,35 @@ private:
 
 } // namespace
 
+namespace {
+
+// One icon per picture, shared by every button and menu item that shows it.
+// The cache is emptied while the application object is being destroyed, not
+// among the program's static objects after it: its pixmaps must go while Qt
+// can still free them, and a rendering still being decoded must finish
+// while the image readers are still there.
+QHash<QString, QIcon>* iconCache = nullptr;
+
+void EmptyIconCache()
+{
+    delete iconCache;
+    iconCache = nullptr;
+}
+
+QHash<QString, QIcon>& IconCache()
+{
+    if (iconCache == nullptr) {
+        iconCache = new QHash<QString, QIcon>;
+        qAddPostRoutine(EmptyIconCache);
+    }
+    return *iconCache;
+}
+
+} // namespace
+
 QIcon ZevraIcon(const QString& name, IconDecoding decoding)
 {
-    // One icon per picture, shared by every button and menu item that shows it.
-    static QHash<QString, QIcon> icons;
+    QHash<QString, QIcon>& icons = IconCache();
     auto found = icons.find(name);
     if (found == icons.end())
         found = icons.insert(name, QIcon(new RenderingsEngine(name, decoding)));

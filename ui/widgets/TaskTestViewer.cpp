@@ -68,6 +68,9 @@ TaskTestViewer::TaskTestViewer(QWidget* parent) : QDialog(parent)
     auto* close = new QDialogButtonBox(QDialogButtonBox::Close, this);
     close->button(QDialogButtonBox::Close)->setText(QStringLiteral("Закрыть"));
     connect(close, &QDialogButtonBox::rejected, this, &QDialog::hide);
+    FindLineButton = Named(close->addButton(QStringLiteral("Найти строку"), QDialogButtonBox::ActionRole), "FindLineButton");
+    FindLineButton->setToolTip(QStringLiteral("Запустить программу под отладчиком и показать строку, где она упала"));
+    connect(FindLineButton, &QPushButton::clicked, this, &TaskTestViewer::FindLineRequested);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(VerdictLabel);
@@ -85,6 +88,7 @@ void TaskTestViewer::Show(const TestViewContent& content)
     ReceivedView->setPlainText(content.received);
     ErrorsView->setPlainText(content.errors.isEmpty() ? QString() : QStringLiteral("Сообщения программы (stderr):\n") + content.errors);
     ErrorsView->setVisible(!content.errors.isEmpty());
+    FindLineButton->setVisible(content.canFindLine);
     MarkLine(ExpectedView, content.differingLine);
     MarkLine(ReceivedView, content.differingLine);
     show();

@@ -11,11 +11,13 @@
 // | ExpectedView  | read-only text    | the expected output                 |
 // | ReceivedView  | read-only text    | the program's output                |
 // | ErrorsView    | read-only text    | the program's error output, if any  |
+// | FindLineButton| push button       | «Найти строку» of a crash, if any   |
 
 #include <QDialog>
 
 class QLabel;
 class QPlainTextEdit;
+class QPushButton;
 
 namespace Ui {
 
@@ -27,6 +29,7 @@ struct TestViewContent {
     QString received;
     QString errors;
     int differingLine = 0; // from 1; 0: none
+    bool canFindLine = false; // a crash whose line the debugger can show
 };
 
 class TaskTestViewer : public QDialog {
@@ -40,6 +43,10 @@ public:
     QPlainTextEdit* ExpectedView = nullptr;
     QPlainTextEdit* ReceivedView = nullptr;
     QPlainTextEdit* ErrorsView = nullptr;
+    QPushButton* FindLineButton = nullptr;
+
+signals:
+    void FindLineRequested();
 };
 
 } // namespace Ui
