@@ -98,7 +98,7 @@ TEST_F(IconsWindowTest, ToolbarButtonsShowTheirPictureAt25Pixels)
 TEST_F(IconsWindowTest, MenuItemsShowTheirPictureAt20Pixels)
 {
     const QList<QMenu*> menus = Menus();
-    ASSERT_EQ(menus.size(), 8); // the context menu, the six specified menus and «Тесты»
+    ASSERT_EQ(menus.size(), 8); // the context menu, the editor's six menus and «Тесты»
     for (const QMenu* menu : menus) {
         EXPECT_EQ(menu->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, menu), 20)
             << menu->title().toStdString();

@@ -132,7 +132,7 @@ TEST_F(MainWindowTest, MainMenuHasItsItemsInOrder)
     QStringList titles;
     for (QAction* menu : menus)
         titles << menu->text();
-    // The specified menus, then the task tests' own menu after all of them.
+    // The six menus of the editor, then the task tests' own menu after all of them.
     EXPECT_EQ(titles, QString::fromUtf8("Файл|Правка|Вставить|Запуск|Сервис|Справка|Тесты").split('|'));
 
     const QStringList expected[] = {

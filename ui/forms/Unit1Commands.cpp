@@ -157,7 +157,7 @@ const MenuEntry kHelpMenu[] = {
     {"MenuItem30", "Автор", "author", &TForm1::MenuItem30Click},
 };
 
-// The task tests' own menu, after every specified one.
+// The task tests' own menu, after all the others.
 const MenuEntry kTestsMenu[] = {
     {"TestsShowItem", "Показать тесты", "keywords", &TForm1::TestsShowClick},
     {"TestsCheckItem", "Проверить на тестах", "compile_run", &TForm1::TestsCheckClick, Qt::Key_F8},
