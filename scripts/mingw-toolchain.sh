@@ -59,6 +59,10 @@ if [ ! -f "$tree/.zevra-built" ]; then
       echo "mingw-toolchain.sh: apt has no deb-src lines and no /etc/apt/sources.list.d/debian.sources to copy them from; add deb-src lines for Debian 12 and run again" >&2
       exit 1
     fi
+    if [ ${#as_root[@]} -gt 0 ] && ! command -v sudo >/dev/null 2>&1; then
+      echo "mingw-toolchain.sh: apt has no deb-src lines, and sudo is not installed: add them as root with  su -c \"sed 's/^Types: deb\$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources > /etc/apt/sources.list.d/debian-src.sources && apt-get update\"  and run this command again." >&2
+      exit 1
+    fi
     echo "mingw-toolchain.sh: adding /etc/apt/sources.list.d/debian-src.sources (deb-src lines)" >&2
     sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
       | "${as_root[@]}" tee /etc/apt/sources.list.d/debian-src.sources >/dev/null

@@ -32,7 +32,10 @@ bool SameIgnoringCase(std::string_view a, std::string_view b)
 
 bool CmdTakesForItsOwnCommand(std::string_view programName)
 {
-    const std::string_view word = programName.substr(0, programName.find_first_of(kWordEnds));
+    // cmd skips the blanks a row begins with before it reads the command word.
+    const std::size_t start = std::min(programName.find_first_not_of(" \t"), programName.size());
+    const std::string_view rest = programName.substr(start);
+    const std::string_view word = rest.substr(0, rest.find_first_of(kWordEnds));
     return std::any_of(kOwnCommands.begin(), kOwnCommands.end(),
                        [word](std::string_view command) { return SameIgnoringCase(word, command); });
 }

@@ -9,10 +9,11 @@
 namespace Routines {
 
 // Whether cmd.exe takes a batch row that starts with programName for one of
-// its own commands: the part of the name before the first character that
-// ends a command word there (". + [ ] = , ; ( ) / \ :", a blank or a tab) is
-// one of those names, in any case. The names are those of Windows' cmd.exe
-// and of Wine's, which keeps a few more (help, label, more, choice, ctty).
+// its own commands: after any blanks it begins with, the part of the name
+// before the first character that ends a command word there
+// (". + [ ] = , ; ( ) / \ :", a blank or a tab) is one of those names, in any
+// case. The names are those of Windows' cmd.exe and of Wine's, which keeps a
+// few more (help, label, more, choice, ctty).
 bool CmdTakesForItsOwnCommand(std::string_view programName);
 
 } // namespace Routines

@@ -184,6 +184,7 @@ TEST(BatchFilesTest, ProgramsNamedLikeCmdsOwnCommandsRunWithTheFolderInFront)
         {"set.1", ".\\set.1.exe"},   {"title+2", ".\\title+2.exe"}, {"dir[3]", ".\\dir[3].exe"},
         {"type=4", "\".\\type=4.exe\""}, {"if", ".\\if.exe"},           {"help", ".\\help.exe"},
         {"echo 1", "\".\\echo 1.exe\""}, {"start;x", "\".\\start;x.exe\""},
+        {"  echo x", "\".\\  echo x.exe\""}, // cmd skips the blanks before the command word
         // Not cmd's: the command word goes on past the name.
         {"echo1", "echo1.exe"},       {"echoes", "echoes.exe"},       {"setup", "setup.exe"},
         {"cdrom", "cdrom.exe"},       {"time_2", "time_2.exe"},       {"эхо", "эхо.exe"},

@@ -19,6 +19,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QDialog>
 #include <QDir>
 #include <QDoubleSpinBox>
 #include <QFile>
@@ -274,6 +275,18 @@ TEST_F(LinuxTaskTestsWindowTest, UnreadableTestFilesAreNamedAndTheOthersRun)
     EXPECT_TRUE(Cell(1, 3).contains(QStringLiteral("2.out"))) << Cell(1, 3).toStdString();
     EXPECT_EQ(Cell(2, 1), QStringLiteral("Верно"));
     EXPECT_EQ(Summary(), QStringLiteral("Пройдено 1 из 3"));
+}
+
+// An unnamed program whose Save As the pupil cancels: the panel says why
+// nothing was checked.
+TEST_F(LinuxTaskTestsWindowTest, CancelledSaveOfANewProgramSaysWhyNothingRuns)
+{
+    Form1->State().FilePath.clear();
+    SetText(kRight);
+    TestSupport::WhenDialogShown([](QDialog* dialog) { dialog->reject(); });
+    Form1->TestsCheckClick();
+    EXPECT_TRUE(Form1->State().FilePath.empty());
+    EXPECT_EQ(Panel()->FolderLabel->text(), QStringLiteral("Сохраните программу: её тесты хранятся в папке рядом с ней."));
 }
 
 TEST_F(LinuxTaskTestsWindowTest, NoTestsNoCompileAndNoFolder)

@@ -431,8 +431,10 @@ void TaskTestsControl::CheckOnTests()
         TaskTests->ShowFolderText(QStringLiteral("На тестах проверяется программа на C или C++, а не заголовочный файл."));
         return;
     }
-    if (state.FilePath.empty() && !window_.EnsureDocumentNamed())
+    if (state.FilePath.empty() && !window_.EnsureDocumentNamed()) {
+        Reload(); // says that the tests need a saved program
         return;
+    }
     Reload();
     if (tests_.empty())
         return;
