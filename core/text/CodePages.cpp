@@ -251,7 +251,8 @@ void AppendDecoded(std::string& out, std::string_view bytes, const Utf8Forms& fo
     }
 }
 
-// From this size on, a result is allocated as fresh pages of its own.
+// The result's capacity from which its memory is advised: a smaller one
+// holds few whole 2 MB stretches and mostly comes from the allocator's heap.
 constexpr std::size_t kFreshAdviceFrom = 8u << 20;
 
 std::string Decode(std::string_view bytes, const Utf8Forms& forms)
