@@ -13,7 +13,7 @@
 # does; a second run waits for the first (flock). Only the trimming
 # (layout.sh) changed: the compiled tree is kept and only laid out again.
 # The compile takes about 6 minutes with 8 jobs, the Debian packages not counted.
-# JOBS (default 8) sets the parallel jobs, ZEVRA_MINGW_CACHE the cache folder,
+# JOBS (default: every processor, nproc) sets the parallel jobs, ZEVRA_MINGW_CACHE the cache folder,
 # ZEVRA_MINGW_KEEP_WORK=1 keeps the build folders (several GB) for a rerun of
 # single stages. Every message goes to stderr.
 set -euo pipefail
@@ -51,7 +51,7 @@ fi
 
 started=$SECONDS
 if [ ! -f "$tree/.zevra-built" ]; then
-  echo "mingw-toolchain.sh: building the MinGW toolchain for the Windows zip (about 6 minutes with ${JOBS:-8} jobs)" >&2
+  echo "mingw-toolchain.sh: building the MinGW toolchain for the Windows zip (about 6 minutes with 8 jobs, here ${JOBS:-$(nproc)})" >&2
   # apt-get source needs deb-src lines: a copy of Debian 12's deb822 sources
   # with Types: deb-src, written only when no deb-src line exists.
   if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
@@ -77,7 +77,7 @@ if [ ! -f "$tree/.zevra-built" ]; then
 
   work=$tree.work
   rm -rf "$tree.partial"
-  JOBS=${JOBS:-8} "$here/compile.sh" "$work" "$tree.partial" >&2
+  JOBS=${JOBS:-$(nproc)} "$here/compile.sh" "$work" "$tree.partial" >&2
   cp "$work/logs/times.txt" "$tree.partial/times.txt"
   touch "$tree.partial/.zevra-built"
   rm -rf "$tree"
