@@ -29,6 +29,10 @@ int main(int argc, char* argv[])
         }
         editor.setText(text);
     } // and the text as soon as the editor holds it
+    // Zevra's designed size: where no window manager maximises the window
+    // (as under the benchmark's Xvfb), both windows stay at it, so both paint
+    // the same area; Qt's default of 256x192 would paint a sixteenth of it.
+    editor.resize(1380, 555);
     editor.showMaximized();
     return app.exec();
 }
