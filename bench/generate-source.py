@@ -10,8 +10,8 @@ With --lines the text has exactly N lines instead of SIZE_MB megabytes.
 With --varied the functions are as varied as real pupils' code: each built
 from a random choice of loops, arrays, strings with escapes, characters,
 numbers of every form, nested conditions, switches, structures, macros and
-comments of every kind, so that no short stretch repeats (the HTML export's
-measurement; the seed keeps it the same text every time).
+comments of every kind, so that no short stretch repeats; bench/compare
+exports this text to HTML. A fixed seed gives the same bytes on every run.
 """
 import argparse
 import random
