@@ -1,10 +1,10 @@
 #include "platform/LoopbackListener.h"
 
 #include "base/Errors.h"
+#include "platform/LoopbackExchange.h"
 
 #include <arpa/inet.h>
 #include <cerrno>
-#include <chrono>
 #include <cstring>
 #include <netinet/in.h>
 #include <poll.h>
@@ -57,33 +57,19 @@ bool LoopbackListener::ServeOne(int waitMs, std::size_t maxBytes, int readMs, co
     const int connection = ::accept4(static_cast<int>(socket_), reinterpret_cast<sockaddr*>(&peer), &peerSize, SOCK_CLOEXEC);
     if (connection < 0)
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readMs);
-    std::string bytes;
-    std::optional<std::string> reply;
     if (ntohl(peer.sin_addr.s_addr) >> 24 == 127) {
-        char buffer[1 << 16];
-        while (!reply && bytes.size() <= maxBytes) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                break;
+        ConnectionCalls calls;
+        calls.waitReadable = [connection](int ms) {
             pollfd readable{connection, POLLIN, 0};
-            if (::poll(&readable, 1, static_cast<int>(left.count())) <= 0)
-                break;
-            const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-            reply = reader(bytes);
-        }
-    }
-    if (reply) {
-        std::size_t sent = 0;
-        while (sent < reply->size()) {
-            const ssize_t n = ::send(connection, reply->data() + sent, reply->size() - sent, MSG_NOSIGNAL);
-            if (n <= 0)
-                break;
-            sent += static_cast<std::size_t>(n);
-        }
+            return ::poll(&readable, 1, ms) > 0;
+        };
+        calls.receive = [connection](char* buffer, std::size_t size) {
+            return static_cast<long long>(::recv(connection, buffer, size, 0));
+        };
+        calls.send = [connection](const char* data, std::size_t size) {
+            return static_cast<long long>(::send(connection, data, size, MSG_NOSIGNAL));
+        };
+        ServeConnection(calls, maxBytes, readMs, reader);
     }
     ::close(connection);
     return true;

@@ -1,11 +1,10 @@
 #include "platform/LoopbackListener.h"
 
 #include "base/Errors.h"
+#include "platform/LoopbackExchange.h"
 
 #include <winsock2.h>
 #include <ws2tcpip.h>
-
-#include <chrono>
 
 namespace Platform {
 namespace {
@@ -83,33 +82,19 @@ bool LoopbackListener::ServeOne(int waitMs, std::size_t maxBytes, int readMs, co
     const SOCKET connection = ::accept(listening, reinterpret_cast<sockaddr*>(&peer), &peerSize);
     if (connection == INVALID_SOCKET)
         return false;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(readMs);
-    std::string bytes;
-    std::optional<std::string> reply;
     if (ntohl(peer.sin_addr.s_addr) >> 24 == 127) {
-        char buffer[1 << 16];
-        while (!reply && bytes.size() <= maxBytes) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                break;
+        ConnectionCalls calls;
+        calls.waitReadable = [connection](int ms) {
             WSAPOLLFD readable{connection, POLLRDNORM, 0};
-            if (::WSAPoll(&readable, 1, static_cast<INT>(left.count())) <= 0)
-                break;
-            const int got = ::recv(connection, buffer, sizeof buffer, 0);
-            if (got <= 0)
-                break;
-            bytes.append(buffer, static_cast<std::size_t>(got));
-            reply = reader(bytes);
-        }
-    }
-    if (reply) {
-        std::size_t sent = 0;
-        while (sent < reply->size()) {
-            const int n = ::send(connection, reply->data() + sent, static_cast<int>(reply->size() - sent), 0);
-            if (n <= 0)
-                break;
-            sent += static_cast<std::size_t>(n);
-        }
+            return ::WSAPoll(&readable, 1, static_cast<INT>(ms)) > 0;
+        };
+        calls.receive = [connection](char* buffer, std::size_t size) {
+            return static_cast<long long>(::recv(connection, buffer, static_cast<int>(size), 0));
+        };
+        calls.send = [connection](const char* data, std::size_t size) {
+            return static_cast<long long>(::send(connection, data, static_cast<int>(size), 0));
+        };
+        ServeConnection(calls, maxBytes, readMs, reader);
     }
     ::closesocket(connection);
     return true;
