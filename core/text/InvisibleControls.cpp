@@ -1,5 +1,7 @@
 #include "core/text/InvisibleControls.h"
 
+#include <iterator>
+
 namespace Routines {
 
 const char* InvisibleControlName(char32_t c)
@@ -10,21 +12,12 @@ const char* InvisibleControlName(char32_t c)
                                           "SOS", "SGCI", "SCI", "CSI", "ST",  "OSC", "PM",  "APC"};
     if (c >= 0x80 && c <= 0x9F)
         return kC1[c - 0x80];
-    switch (c) {
-    case 0x061C: return "ALM";
-    case 0x200E: return "LRM";
-    case 0x200F: return "RLM";
-    case 0x202A: return "LRE";
-    case 0x202B: return "RLE";
-    case 0x202C: return "PDF";
-    case 0x202D: return "LRO";
-    case 0x202E: return "RLO";
-    case 0x2066: return "LRI";
-    case 0x2067: return "RLI";
-    case 0x2068: return "FSI";
-    case 0x2069: return "PDI";
-    default: return nullptr;
-    }
+    if (c < kDirectionControls[0].code || c > std::end(kDirectionControls)[-1].code)
+        return nullptr;
+    for (const NamedControl& control : kDirectionControls)
+        if (control.code == c)
+            return control.name;
+    return nullptr;
 }
 
 std::string WithVisibleControls(std::string_view text)

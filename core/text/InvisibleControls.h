@@ -11,6 +11,17 @@
 
 namespace Routines {
 
+// The direction controls with their abbreviations, in the order of their
+// code points.
+struct NamedControl {
+    char32_t code;
+    const char* name;
+};
+inline constexpr NamedControl kDirectionControls[] = {
+    {0x061C, "ALM"}, {0x200E, "LRM"}, {0x200F, "RLM"}, {0x202A, "LRE"}, {0x202B, "RLE"}, {0x202C, "PDF"},
+    {0x202D, "LRO"}, {0x202E, "RLO"}, {0x2066, "LRI"}, {0x2067, "RLI"}, {0x2068, "FSI"}, {0x2069, "PDI"},
+};
+
 // The abbreviation of the control c ("SOS", "RLO"), or null for every other
 // character.
 const char* InvisibleControlName(char32_t c);

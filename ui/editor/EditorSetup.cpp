@@ -64,10 +64,8 @@ QByteArray Utf8Of(char32_t c)
 // reads: each shows as a mark with its abbreviation, as in the HTML page.
 void ShowDirectionControls(QsciScintilla* editor)
 {
-    for (const char32_t c : {U'\u061C', U'\u200E', U'\u200F', U'\u202A', U'\u202B', U'\u202C', U'\u202D', U'\u202E',
-                             U'\u2066', U'\u2067', U'\u2068', U'\u2069'})
-        editor->SendScintilla(QsciScintilla::SCI_SETREPRESENTATION, Utf8Of(c).constData(),
-                              Routines::InvisibleControlName(c));
+    for (const Routines::NamedControl& control : Routines::kDirectionControls)
+        editor->SendScintilla(QsciScintilla::SCI_SETREPRESENTATION, Utf8Of(control.code).constData(), control.name);
 }
 
 } // namespace
