@@ -1,11 +1,15 @@
 // In-process measurements of the editor, under a real X display (Xvfb):
-//   zevra_editor_bench typing zevra|bare FILE
+//   zevra_editor_bench typing zevra|bare FILE [start]
 //       key-to-repaint latency at the start, the middle and the end of the
 //       text, median of several presses, seconds: a letter and Return at a
 //       line's start, Return at the end of an indented line (the new line
 //       keeps the indentation) and Backspace there; beside them the time of
 //       counting the characters before that place, which QScintilla does for
-//       every insertion and deletion;
+//       every insertion and deletion; first the size of the editor's
+//       viewport, which every press repaints; with "start", the start only;
+//   zevra_editor_bench typing bare FILE [start] [WIDTHxHEIGHT]
+//       the same for the bare window, its viewport made as large as given
+//       (Zevra's, from its own run), so that both repaint the same area;
 //   zevra_editor_bench compile FILE
 //       from the click on «Компилировать» on a broken program to its rows in
 //       BuildMessages, with the real console and compiler, seconds, and the
@@ -81,12 +85,16 @@ double PressSeconds(QsciScintilla* editor, int key, const QString& text)
 
 double MedianPress(QsciScintilla* editor, long position, int key, const QString& text)
 {
+    // At least five presses; cheap ones are pressed more often, up to a
+    // quarter of a second in all, so that the median is steady.
     std::vector<double> times;
-    for (int i = 0; i < 5; ++i) {
+    double total = 0;
+    for (int i = 0; i < 5 || (total < 0.25 && i < 41) || times.size() % 2 == 0; ++i) {
         editor->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(position));
         QApplication::processEvents();
         const long length = editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
         times.push_back(PressSeconds(editor, key, text));
+        total += times.back();
         // Back to the text before the key, however many steps it took.
         for (int step = 0; step < 4 && editor->SendScintilla(QsciScintilla::SCI_GETLENGTH) != length; ++step)
             editor->undo();
@@ -129,10 +137,11 @@ long IndentedLineEnd(QsciScintilla* editor, long line, long step)
     return 0;
 }
 
-int Typing(QsciScintilla* editor)
+int Typing(QsciScintilla* editor, bool startOnly)
 {
     editor->setFocus();
     QApplication::processEvents();
+    std::printf("viewport %d %d\n", editor->viewport()->width(), editor->viewport()->height());
     const long length = editor->SendScintilla(QsciScintilla::SCI_GETLENGTH);
     const long lastLine = editor->lines() - 1;
     const long middleLine = editor->lines() / 2;
@@ -140,7 +149,7 @@ int Typing(QsciScintilla* editor)
     const long indented[] = {IndentedLineEnd(editor, 0, 1), IndentedLineEnd(editor, middleLine, 1),
                              IndentedLineEnd(editor, lastLine, -1)};
     const char* names[] = {"start", "middle", "end"};
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < (startOnly ? 1 : 3); ++i) {
         const double letter = MedianPress(editor, positions[i], Qt::Key_A, QStringLiteral("a"));
         const double newLine = MedianPress(editor, positions[i], Qt::Key_Return, QStringLiteral("\r"));
         const double indentedReturn = MedianPress(editor, indented[i], Qt::Key_Return, QStringLiteral("\r"));
@@ -161,6 +170,14 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     const std::string mode = argv[1];
+    bool startOnly = false;
+    int width = 0, height = 0;
+    for (int i = 4; mode == "typing" && i < argc; ++i) {
+        if (std::string(argv[i]) == "start")
+            startOnly = true;
+        else if (std::sscanf(argv[i], "%dx%d", &width, &height) != 2)
+            return std::fprintf(stderr, "unknown argument %s\n", argv[i]), 2;
+    }
     if (mode == "typing" && std::string(argv[2]) == "bare") {
         QsciScintilla editor;
         editor.setUtf8(true);
@@ -171,7 +188,13 @@ int main(int argc, char* argv[])
         editor.setText(ReadCp866(argv[3]));
         editor.showMaximized();
         QApplication::processEvents();
-        return Typing(&editor);
+        // Without a window manager nothing is maximised: a window keeps the
+        // size it was given, and Qt's default is a small fraction of Zevra's.
+        if (width > 0 && height > 0) {
+            editor.resize(editor.size() + QSize(width, height) - editor.viewport()->size());
+            QApplication::processEvents();
+        }
+        return Typing(&editor, startOnly);
     }
 
     // Zevra's own window, with a folder of its own as the program's folder.
@@ -184,7 +207,7 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     int result = 0;
     if (mode == "typing") {
-        result = Typing(editor);
+        result = Typing(editor, startOnly);
     } else if (mode == "compile") {
         const Clock::time_point start = Clock::now();
         Form1->SpeedButton1->click();
