@@ -1,10 +1,12 @@
 // The program entry of both builds: the application object, Qt's own texts
-// in Russian, the five windows in their order, the message loop.
+// in Russian, the five windows in their order, the message loop. The font
+// configuration and the session bus are made ready on threads meanwhile.
 
 #include "core/ProgramState.h"
 #include "platform/FontConfigurationLoad.h"
 #include "ui/widgets/ApplicationFont.h"
 #include "ui/widgets/RussianQtTexts.h"
+#include "ui/widgets/SessionBusConnection.h"
 #include "ui/forms/Unit1.h"
 
 #include <QApplication>
@@ -15,6 +17,7 @@ int main(int argc, char* argv[])
 {
     Ui::UseRussianSystemLocale(); // before any thread: it sets and restores a variable
     Platform::FontConfigurationLoad fonts;
+    const Ui::SessionBusConnection sessionBus;
     // Layouts are designed at 96 dpi; Qt scales them to the screen exactly.
     QApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
     QApplication app(argc, argv);
