@@ -17,10 +17,9 @@
 //       compile line that reads the rows where the console kept no copy (0
 //       when none ran) and of the compiler's run in the console as the
 //       system timed it (-1 when unknown), then the compile line the status
-//       bar shows (the build
-//       writes into FILE's folder); on Windows the program's folder is the
-//       bench's own, so that it finds gcc.ini and MinGW\ beside it as
-//       zevra.exe does;
+//       bar shows (the build writes into FILE's folder); on Windows the
+//       program's folder is the bench's own, so that it finds gcc.ini and
+//       MinGW\ beside it as zevra.exe does;
 //   zevra_editor_bench plain LINE (Windows)
 //       one plain run of LINE in the current folder, its output thrown away,
 //       with the environment Zevra's console gives the compiler; seconds.
@@ -303,7 +302,8 @@ int main(int argc, char* argv[])
         // The second run as the console component makes it, timed.
         double secondRun = 0;
         Ui::ConsoleProcessComponent* process = Form1->ProcessUTF8_1;
-        process->SetCapturedRunner([&secondRun, &state](const std::string& line) {
+        process->SetCapturedRunner([&secondRun](const std::string& line) {
+            const Routines::ProgramState& state = Form1->State();
             Platform::CapturedRunOptions options;
             options.programFolder = state.ExeDir;
             options.pathPrefix = state.ToolBinDir;
