@@ -313,7 +313,6 @@ std::size_t FinalBreakSize(std::string_view text)
     return text.back() == '\r' ? 1 : 0;
 }
 
-
 // The second reading's pieces, decoded one after another. A break at the end
 // of what has been read is held back: it is the file's last, which the
 // editor's text leaves out, or a CR whose LF begins the next piece.
