@@ -37,21 +37,24 @@ constexpr int kTerminalStartGraceMs = 5000;
 
 // The shell run inside the terminal: $1 is the FIFO, $2 the command line.
 // Once it holds the FIFO open it removes it with its folder, so nothing is
-// left behind even when the editor is killed. The command gets no copy of
-// the FIFO, so a program it leaves running in the background does not hold
-// the wait. When the command has ended, its exit status goes into the FIFO
+// left behind even when the editor is killed; the removal runs beside the
+// command and is waited for before the status goes out. The command gets no
+// copy of the FIFO, so a program it leaves running in the background does
+// not hold the wait. When the command has ended, its exit status goes into the FIFO
 // as a decimal line, followed by the system's uptime before and after the
 // command (read by the shell itself, so that the time the terminal took to
 // open does not count).
 // With $3 other than "-", the command's output also goes into the file $3
 // (see kKeptRun).
 constexpr const char* kTerminalShell =
-    "[ -p \"$1\" ] && exec 9<>\"$1\" && rm -f \"$1\" && rmdir \"${1%/*}\" 2>/dev/null; "
+    "[ -p \"$1\" ] && exec 9<>\"$1\" && { { rm -f \"$1\" && rmdir \"${1%/*}\"; } 2>/dev/null 9>&- & }; "
+    "zevra_cleanup=$!; "
     "{ read zevra_t0 zevra_rest </proc/uptime; } 2>/dev/null; "
     "if [ \"$3\" = - ]; then /bin/sh -c \"$2\" 9>&-; zevra_status=$?; else exec 8>&1; "
     "zevra_status=$( { { /bin/sh -c \"$2\" 2>&1 7>&- 8>&- 9>&-; echo $? >&7; } | tee \"$3\" >&8 7>&- 9>&-; } 7>&1 ); "
     "exec 8>&-; fi; "
     "{ read zevra_t1 zevra_rest </proc/uptime; } 2>/dev/null; "
+    "[ -n \"$zevra_cleanup\" ] && wait \"$zevra_cleanup\"; "
     "{ echo \"$zevra_status $zevra_t0 $zevra_t1\" >&9; } 2>/dev/null";
 
 // The command $2 with its output kept: standard output and standard error

@@ -1,6 +1,7 @@
 #include "core/document/Document.h"
 
 #include "base/Errors.h"
+#include "core/document/PieceRelay.h"
 #include "core/text/CodePages.h"
 #include "core/text/Utf8Plausibility.h"
 #include "platform/FileSystem.h"
@@ -268,6 +269,8 @@ public:
         return head_ != kUtf8ByteOrderMark && preferred != TextEncoding::Utf8 && utf8_.valid && utf8_.multiByte;
     }
 
+    std::size_t Bytes() const { return size_; }
+
     // The decoded size, close from above for the code pages' letters (two
     // bytes each), exact for UTF-8 whose breaks stay as they are.
     std::size_t ExpectedSize(TextEncoding encoding, std::size_t eolSize) const
@@ -310,6 +313,48 @@ std::size_t FinalBreakSize(std::string_view text)
     return text.back() == '\r' ? 1 : 0;
 }
 
+// The second reading's pieces, decoded one after another. A break at the end
+// of what has been read is held back: it is the file's last, which the
+// editor's text leaves out, or a CR whose LF begins the next piece.
+class PieceDecoder {
+public:
+    PieceDecoder(const DocumentEncoding& encoding, const std::string& editorEol)
+        : decode_(Decoder(encoding.encoding))
+        , editorEol_(editorEol)
+        , skip_(encoding.byteOrderMark ? kUtf8ByteOrderMark.size() : 0)
+    {
+    }
+
+    // Appends the decoded text of the file's next bytes to piece.
+    void Decode(std::string_view bytes, std::string& piece)
+    {
+        const std::size_t skipped = std::min(skip_, bytes.size());
+        bytes.remove_prefix(skipped);
+        skip_ -= skipped;
+        if (bytes.empty())
+            return;
+        if (!held_.empty()) {
+            if (held_ == "\r" && bytes.front() == '\n') {
+                held_ += '\n';
+                bytes.remove_prefix(1);
+                if (bytes.empty())
+                    return; // CR LF: still perhaps the last break
+            }
+            decode_(piece, held_, editorEol_);
+            held_.clear();
+        }
+        const std::size_t tail = FinalBreakSize(bytes);
+        held_.assign(bytes.substr(bytes.size() - tail));
+        decode_(piece, bytes.substr(0, bytes.size() - tail), editorEol_);
+    }
+
+private:
+    const AppendConverted decode_;
+    const std::string& editorEol_;
+    std::size_t skip_;
+    std::string held_;
+};
+
 } // namespace
 
 DocumentEncoding LoadDocumentInPieces(const std::string& path, const std::string& editorEol, TextEncoding preferred,
@@ -328,36 +373,30 @@ DocumentEncoding LoadDocumentInPieces(const std::string& path, const std::string
     }
     sink.Expect(scan.ExpectedSize(encoding.encoding, editorEol.size()));
 
-    const AppendConverted decode = Decoder(encoding.encoding);
-    std::size_t skip = encoding.byteOrderMark ? kUtf8ByteOrderMark.size() : 0;
-    // The break at the end of what has been read: the file's last, which
-    // the editor's text leaves out, or a CR whose LF begins the next piece.
-    std::string held;
-    std::string piece;
-    piece.reserve(std::max<std::size_t>(pieceSize, 1) * 3 + 8);
-    Platform::ReadFileInPieces(path, pieceSize, [&](std::string_view bytes) {
-        const std::size_t skipped = std::min(skip, bytes.size());
-        bytes.remove_prefix(skipped);
-        skip -= skipped;
-        if (bytes.empty())
-            return;
-        piece.clear();
-        if (!held.empty()) {
-            if (held == "\r" && bytes.front() == '\n') {
-                held += '\n';
-                bytes.remove_prefix(1);
-                if (bytes.empty())
-                    return; // CR LF: still perhaps the last break
-            }
-            decode(piece, held, editorEol);
-            held.clear();
-        }
-        const std::size_t tail = FinalBreakSize(bytes);
-        held.assign(bytes.substr(bytes.size() - tail));
-        decode(piece, bytes.substr(0, bytes.size() - tail), editorEol);
-        if (!piece.empty())
-            sink.Piece(piece);
-    });
+    PieceDecoder decoder(encoding, editorEol);
+    // A file of a few pieces is decoded here: a thread costs more to start
+    // than it would hide.
+    if (scan.Bytes() < 4 * std::max<std::size_t>(pieceSize, 1)) {
+        std::string piece;
+        piece.reserve(std::max<std::size_t>(pieceSize, 1) * 3 + 8);
+        Platform::ReadFileInPieces(path, pieceSize, [&](std::string_view bytes) {
+            piece.clear();
+            decoder.Decode(bytes, piece);
+            if (!piece.empty())
+                sink.Piece(piece);
+        });
+        return encoding;
+    }
+    RelayPieces(
+        [&](PieceRelay& relay) {
+            Platform::ReadFileInPieces(path, pieceSize, [&](std::string_view bytes) {
+                std::string& piece = relay.Fill();
+                decoder.Decode(bytes, piece);
+                if (!piece.empty())
+                    relay.Send();
+            });
+        },
+        [&sink](std::string_view piece) { sink.Piece(piece); });
     return encoding;
 }
 

@@ -321,14 +321,22 @@ TEST_F(BuildConsoleProcessTest, RealCompilerReadsANameWithADashAsASource)
     EXPECT_TRUE(fs::exists(work / "-x.exe"));
 }
 
-TEST_F(BuildConsoleProcessTest, TerminalThatRunsTheCommandIsAwaited)
+TEST_F(BuildConsoleProcessTest, TerminalThatRunsTheCommandIsAwaitedAndLeavesNothingBehind)
 {
-    WriteScript(root / "bin" / "x-terminal-emulator", "#!/bin/sh\n[ \"$1\" = -e ] || exit 3\nshift\nexec \"$@\"\n");
+    // The fake terminal notes the status FIFO it was given: /bin/sh -c SHELL zevra FIFO LINE.
+    WriteScript(root / "bin" / "x-terminal-emulator", "#!/bin/sh\n[ \"$1\" = -e ] || exit 3\nshift\nprintf %s \"$5\" > " +
+                                                          Q(root / "fifo") + "\nexec \"$@\"\n");
     auto process = Process(true);
     process->SetCommandLine("echo done > marker");
     process->Start();
     process->WaitForEnd();
     EXPECT_TRUE(fs::exists(root / "work dir" / "marker"));
+    std::ifstream noted(root / "fifo");
+    const fs::path fifo((std::istreambuf_iterator<char>(noted)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(fifo.empty());
+    // Removed with its folder by the time the status has come.
+    EXPECT_FALSE(fs::exists(fifo)) << fifo;
+    EXPECT_FALSE(fs::exists(fifo.parent_path())) << fifo.parent_path();
 }
 
 TEST_F(BuildConsoleProcessTest, TerminalThatReturnsAtOnceStillWaitsForTheCommand)

@@ -72,6 +72,9 @@ void WholeTextLoad::Begin()
     Send(editor_, QsciScintilla::SCI_SETMODEVENTMASK, 0);
     Send(editor_, QsciScintilla::SCI_SETUNDOCOLLECTION, 0);
     Send(editor_, QsciScintilla::SCI_CLEARALL);
+    // The changed-line marks go now, while one empty line is left: the load
+    // adds none, and clearing them afterwards would visit every new line.
+    ResetEditTracking(editor_);
 }
 
 void WholeTextLoad::Expect(std::size_t size)
@@ -105,7 +108,6 @@ WholeTextLoad::~WholeTextLoad()
     Send(editor_, QsciScintilla::SCI_SETXOFFSET, 0);
     Send(editor_, QsciScintilla::SCI_EMPTYUNDOBUFFER);
     Send(editor_, QsciScintilla::SCI_SETSAVEPOINT);
-    ResetEditTracking(editor_);
     UpdateLineNumberWidth(editor_);
     emit editor_->textChanged();
     emit editor_->linesChanged();
