@@ -7,11 +7,13 @@ varied length, CR LF line ends.
     bench/generate-source.py SIZE_MB OUTPUT [--encoding cp866|cp1251|utf-8] [--lines N] [--varied]
 
 With --lines the text has exactly N lines instead of SIZE_MB megabytes.
-With --varied the functions are as varied as real pupils' code: each built
-from a random choice of loops, arrays, strings with escapes, characters,
-numbers of every form, nested conditions, switches, structures, macros and
-comments of every kind, so that no short stretch repeats; bench/compare
-exports this text to HTML. A fixed seed gives the same bytes on every run.
+With --varied each function is put together from a random pick of loops,
+arrays, strings with escapes, characters, numbers of every form, nested
+conditions, switches, structures, macros and comments of every kind, so
+that no short stretch of the text repeats: bench/compare styles this text
+for its HTML measurement, and a text that repeats styles faster than a
+pupil's. The random numbers start from the same seed each time, so every
+run writes the same bytes.
 """
 import argparse
 import random
