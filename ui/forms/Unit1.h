@@ -306,6 +306,7 @@ private:
     void RunBatchCommand(void (*writeScript)(Routines::BuildContext&, Routines::DocumentKind), const std::string& scriptName);
 
     // The program Run started, and compile_run: watched until its console ends.
+    void WatchCurrentProgram(const std::function<void()>& onEnd);
     void WatchRun();
     void ShowRunEnd();
     void WatchBatchCompile();

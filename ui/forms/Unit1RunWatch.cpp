@@ -43,8 +43,9 @@ void TForm1::CheckProgramEnd()
     ProgramEndWatcher->Check();
 }
 
-// Called right after Run started the program in the current folder.
-void TForm1::WatchRun()
+// The document's program in the current folder, watched until its console
+// ends; then onEnd.
+void TForm1::WatchCurrentProgram(const std::function<void()>& onEnd)
 {
     const Routines::DocumentKind kind = CurrentKind();
     watched_ = WatchedProgram{};
@@ -53,7 +54,13 @@ void TForm1::WatchRun()
     watched_.sourceName = Routines::SourceName(state_.FilePath);
     watched_.baseName = Routines::BaseName(watched_.sourceName, kind);
     watched_.kind = kind;
-    ProgramEndWatcher->Watch([this] { ShowRunEnd(); });
+    ProgramEndWatcher->Watch(onEnd);
+}
+
+// Called right after Run started the program in the current folder.
+void TForm1::WatchRun()
+{
+    WatchCurrentProgram([this] { ShowRunEnd(); });
 }
 
 void TForm1::ShowRunEnd()
@@ -75,14 +82,7 @@ void TForm1::ShowRunEnd()
 
 void TForm1::WatchBatchCompile()
 {
-    const Routines::DocumentKind kind = CurrentKind();
-    watched_ = WatchedProgram{};
-    watched_.filePath = state_.FilePath;
-    watched_.folder = Platform::CurrentDirectory();
-    watched_.sourceName = Routines::SourceName(state_.FilePath);
-    watched_.baseName = Routines::BaseName(watched_.sourceName, kind);
-    watched_.kind = kind;
-    ProgramEndWatcher->Watch([this] { ShowBatchCompileEnd(); });
+    WatchCurrentProgram([this] { ShowBatchCompileEnd(); });
 }
 
 // compile_run's console has ended: without a program, the compile failed,
