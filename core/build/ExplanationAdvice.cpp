@@ -1,6 +1,7 @@
 #include "core/build/ExplanationAdvice.h"
 
 #include "core/build/NameSuggestions.h"
+#include "core/text/Utf8Encoding.h"
 
 #include <algorithm>
 #include <array>
@@ -43,25 +44,6 @@ std::string_view Line(const ExplanationContext& context)
     return Known(context) ? CodeLine(*context.source, context.line) : std::string_view();
 }
 
-void AppendUtf8(std::string& out, std::uint32_t code)
-{
-    if (code < 0x80) {
-        out.push_back(static_cast<char>(code));
-    } else if (code < 0x800) {
-        out.push_back(static_cast<char>(0xC0 | (code >> 6)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else if (code < 0x10000) {
-        out.push_back(static_cast<char>(0xE0 | (code >> 12)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    } else {
-        out.push_back(static_cast<char>(0xF0 | (code >> 18)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 12) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | ((code >> 6) & 0x3F)));
-        out.push_back(static_cast<char>(0x80 | (code & 0x3F)));
-    }
-}
-
 // "\U0000043e" and "\u043e" turned into the letters they stand for.
 std::string WithoutUniversalNames(std::string_view text)
 {
@@ -74,7 +56,7 @@ std::string WithoutUniversalNames(std::string_view text)
                         [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; })) {
             const std::uint32_t code = static_cast<std::uint32_t>(std::stoul(std::string(text.substr(i + 2, digits)), nullptr, 16));
             if (code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF)) {
-                AppendUtf8(out, code);
+                AppendUtf8(out, static_cast<char32_t>(code));
                 i += 1 + digits;
                 continue;
             }

@@ -1,5 +1,7 @@
 #include "core/tasks/ReceivedTests.h"
 
+#include "core/text/Utf8Encoding.h"
+
 #include <cctype>
 #include <charconv>
 #include <map>
@@ -96,25 +98,6 @@ private:
         return Json{number};
     }
 
-    static void AppendUtf8(std::string& out, unsigned code)
-    {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     std::optional<unsigned> Hex4()
     {
         if (at_ + 4 > text_.size())
@@ -168,7 +151,7 @@ private:
                 } else if (*code >= 0xDC00 && *code < 0xE000) {
                     return std::nullopt;
                 }
-                AppendUtf8(out, *code);
+                AppendUtf8(out, static_cast<char32_t>(*code));
                 break;
             }
             default: return std::nullopt;
